@@ -1,0 +1,144 @@
+#include "app/GameApp.h"
+
+#include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
+#include "app/KeyInput.h"
+#include "app/ZeroFilled.h"
+#include "platform/Window.h"
+#include "sound/SoundManager.h"
+#include "velokit/ShaderManager.h"
+
+GameApp& GameApp::Instance() {
+    static GameApp& app = *CreateZeroFilled<GameApp>();
+    return app;
+}
+
+bool GameApp::Initialize(const RunOptions& options) {
+    control = std::make_unique<RunControl>(options);
+    window = Window::Create("Drizzleborne", kClientWidth, kClientHeight);
+    if (window == nullptr) {
+        return false;
+    }
+    // The window is created at its client size; this WM_SIZE sets clientWidth and clientHeight.
+    WindowProc(window, WM_SIZE, 0, 0);
+    timeBeginPeriod(1);
+    bool fullScreen = options.fullScreen.has_value()
+                          ? *options.fullScreen
+                          : MessageBoxA(window, "フルスクリーンにしますか？", "確認",
+                                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    ShowCursor(0);
+    if (!CreateDevice(fullScreen)) {
+        return false;
+    }
+    window->Show();
+    quit = false;
+    return true;
+}
+
+bool GameApp::InitializeHeadless(const RunOptions& options) {
+    control = std::make_unique<RunControl>(options);
+    window = Window::CreateHeadless(kClientWidth, kClientHeight);
+    WindowProc(window, WM_SIZE, 0, 0);
+    if (!CreateDevice(false)) {
+        return false;
+    }
+    quit = false;
+    return true;
+}
+
+bool GameApp::CreateDevice(bool fullScreen) {
+    GraphicsDevice& graphics = GraphicsDevice::Instance();
+    if (!graphics.Initialize(window, clientWidth, clientHeight, fullScreen)) {
+        MessageBoxA(window, "Direct3D初期化ミス", "", MB_OK);
+        return false;
+    }
+    graphics.SetDefaultStates();
+    return true;
+}
+
+DWORD GameApp::SleepTimeFor(DWORD frameStart, DWORD now) {
+    DWORD elapsed = now - frameStart;  // unsigned: correct across the wrap
+    return elapsed < kFrameMilliseconds ? kFrameMilliseconds - elapsed : 0;
+}
+
+void GameApp::Run() {
+    SoundManager::Instance().Initialize(window);
+    Velokit::ShaderManager::Instance().Load();
+    GameContext& context = GameContext::Instance();
+    context.Initialize();
+
+    KeyInput& input = KeyInput::Instance();
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    frame = 1;
+    control->BeginFrame(frame, window);
+    for (;;) {
+        if (context.quitRequested) {
+            quit = true;
+        }
+        if (quit) {
+            break;
+        }
+        MSG msg;
+        if (PeekMessageA(&msg, window)) {
+            WindowProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            continue;
+        }
+        DWORD frameStart = timeGetTime();
+        input.UpdateKeyboard();
+        input.UpdateMouse(window);
+        control->AfterSample(frame);
+        context.sceneManager->Update();
+        context.objects->FlushKills();
+        context.hud->FlushDisposeList();
+        control->AfterUpdate(frame);
+
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
+        device->BeginScene();
+        context.sceneManager->Draw();
+        device->EndScene();
+        control->AfterDraw(frame);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        input.SetWheelDelta(0);
+
+        framesRun = frame;
+        if (control->IsLastFrame(frame)) {
+            quit = true;
+        }
+        control->BeginFrame(++frame, window);
+        DWORD sleep = SleepTimeFor(frameStart, timeGetTime());
+        if (sleep > 0 && control->Paced()) {
+            Sleep(sleep);
+        }
+    }
+    control->Finish();
+    context.Finalize();
+}
+
+void GameApp::Shutdown() {
+    Velokit::ShaderManager::Instance().Release();
+    GraphicsDevice::Instance().Release();
+    SoundManager::Instance().Release();
+    delete window;
+    window = nullptr;
+    Window::ShutdownDisplay();
+}
+
+LRESULT GameApp::WindowProc(HWND target, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_SIZE: {
+        RECT client = target->ClientRect();
+        clientWidth = client.right;
+        clientHeight = client.bottom;
+        return 0;
+    }
+    case WM_CLOSE:
+        quit = true;
+        control->OnClose(frame);
+        return 0;
+    case WM_MOUSEWHEEL:
+        KeyInput::Instance().SetWheelDelta(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    default:
+        return 0;
+    }
+}

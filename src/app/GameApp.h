@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+
+#include "app/RunControl.h"
+#include "app/RunOptions.h"
+#include "platform/Win32.h"
+
+// The window, the full-screen question and the frame loop.
+class GameApp {
+public:
+    static constexpr int kClientWidth = 1280;
+    static constexpr int kClientHeight = 720;
+    static constexpr DWORD kFrameMilliseconds = 16;
+
+    static GameApp& Instance();
+
+    bool Initialize(const RunOptions& options);
+    // No display and no drawing: the frame loop over a headless window, for tests.
+    bool InitializeHeadless(const RunOptions& options);
+    void Run();
+    void Shutdown();
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // How long to sleep after a frame that began at frameStart, with the clock at now;
+    // right across the wrap of the 32-bit millisecond counter.
+    static DWORD SleepTimeFor(DWORD frameStart, DWORD now);
+
+    HWND Window() const { return window; }
+    int FramesRun() const { return framesRun; }
+
+    int clientWidth;
+    int clientHeight;
+    bool quit;
+
+private:
+    bool CreateDevice(bool fullScreen);
+
+    HWND window;
+    std::unique_ptr<RunControl> control;
+    int frame;
+    int framesRun;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "app/HudList.h"
+#include "app/PlayerSlot.h"
+#include "scenes/SceneMgr.h"
+#include "stage/Stage.h"
+#include "velokit/Camera.h"
+#include "world/ObjectManager.h"
+
+// The process-wide record through which every part of the game reaches the others.
+class GameContext {
+public:
+    static GameContext& Instance();
+
+    void Initialize();
+    void Finalize();
+    // Seeds the random source with this instead of the clock (replays and tests).
+    void SetSeedOverride(std::optional<std::uint32_t> seed) { seedOverride = seed; }
+
+    SceneMgr* sceneManager;
+    ObjectManager* objects;
+    HudList* hud;
+    Velokit::Camera* camera;
+    Stage* stage;
+    std::int32_t* sunCount;
+    PlayerSlot* player;
+    bool quitRequested;
+
+private:
+    std::optional<std::uint32_t> seedOverride;
+};

@@ -1,0 +1,64 @@
+#include "app/RunControl.h"
+
+#include <cstdio>
+
+#include "app/GameRandom.h"
+#include "app/GraphicsDevice.h"
+#include "app/KeyInput.h"
+#include "app/StateWriter.h"
+#include "platform/ImageFile.h"
+#include "platform/InputSource.h"
+
+void RunControl::BeginFrame(int frame, HWND window) {
+    InputSource::Instance().BeginFrame(frame, window);
+}
+
+void RunControl::AfterSample(int frame) {
+    if (options.recordPath.empty()) {
+        return;
+    }
+    const KeyInput& input = KeyInput::Instance();
+    InputFrame sampled;
+    for (int k = 0; k < 256; ++k) {
+        sampled.keys[k] = input.Keyboard()[k] & 0x80;
+    }
+    for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+        sampled.keys[vk] = (GetAsyncKeyState(vk) & 0x8000) ? 0x80 : 0;
+    }
+    sampled.mouseX = input.MousePosition().x;
+    sampled.mouseY = input.MousePosition().y;
+    recorder.Record(frame, sampled, input.WheelDelta());
+}
+
+void RunControl::AfterUpdate(int frame) {
+    for (const auto& [at, path] : options.states) {
+        if (at == frame && !WriteStateFile(path, frame)) {
+            std::fprintf(stderr, "Cannot write the state file %s\n", path.c_str());
+        }
+    }
+}
+
+void RunControl::AfterDraw(int frame) {
+    for (const auto& [at, path] : options.captures) {
+        if (at != frame) {
+            continue;
+        }
+        GraphicsDevice& graphics = GraphicsDevice::Instance();
+        if (!WritePng(path, graphics.BackBufferWidth(), graphics.BackBufferHeight(),
+                      graphics.Device()->ReadBackBuffer())) {
+            std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
+        }
+    }
+}
+
+void RunControl::OnClose(int frame) {
+    if (!options.recordPath.empty()) {
+        recorder.RecordClose(frame);
+    }
+}
+
+void RunControl::Finish() {
+    if (!options.recordPath.empty() && !recorder.Write(options.recordPath, GameRandom::SeedUsed())) {
+        std::fprintf(stderr, "Cannot write the recording %s\n", options.recordPath.c_str());
+    }
+}

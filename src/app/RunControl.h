@@ -1,0 +1,28 @@
+#pragma once
+// What a run does besides playing: input from a script or into a recording, state files
+// and captures at given frames, and an end after a number of frames.
+#include <string>
+
+#include "app/RunOptions.h"
+#include "platform/InputRecorder.h"
+#include "platform/Win32.h"
+
+class RunControl {
+public:
+    explicit RunControl(const RunOptions& options) : options(options) {}
+
+    // Before frame N's messages are pumped.
+    void BeginFrame(int frame, HWND window);
+    void AfterSample(int frame);
+    void AfterUpdate(int frame);
+    void AfterDraw(int frame);
+    // True when the run ends after this frame.
+    bool IsLastFrame(int frame) const { return options.frames > 0 && frame >= options.frames; }
+    bool Paced() const { return !options.noPace; }
+    void OnClose(int frame);
+    void Finish();
+
+private:
+    RunOptions options;
+    InputRecorder recorder;
+};

@@ -1,0 +1,104 @@
+#include "app/RunOptions.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool ParseNumber(const std::string& text, long long min, long long max, long long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0' && value >= min && value <= max;
+}
+
+bool ParseFrameFile(const std::string& text, std::pair<int, std::string>& out) {
+    auto colon = text.find(':');
+    long long frame = 0;
+    if (colon == std::string::npos || colon + 1 >= text.size() ||
+        !ParseNumber(text.substr(0, colon), 1, 1 << 30, frame)) {
+        return false;
+    }
+    out = {static_cast<int>(frame), text.substr(colon + 1)};
+    return true;
+}
+
+}  // namespace
+
+const char* RunOptions::Usage() {
+    return "Usage: drizzleborne [options]\n"
+           "  --windowed            play in a 1280x720 window without asking\n"
+           "  --fullscreen          play full screen without asking\n"
+           "  --data DIR            read the game's data from DIR\n"
+           "  --editor              start in the level editor\n"
+           "  --seed N              seed the game's random numbers with N\n"
+           "  --script FILE         take input frame by frame from FILE; message boxes are\n"
+           "                        answered with their default button and printed instead\n"
+           "  --frames N            end after N frames\n"
+           "  --no-pace             do not wait between frames\n"
+           "  --capture N:FILE.png  write the picture of frame N (repeatable)\n"
+           "  --state N:FILE.json   write the game's state after frame N's update (repeatable)\n"
+           "  --record FILE         write this run's input as a script, to replay with --script\n"
+           "  --help                show this text\n"
+           "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
+           "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
+           "Left Up Right Down A-Z 0-9, buttons LButton RButton MButton.\n";
+}
+
+bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        long long number = 0;
+        if (option == "--windowed") {
+            fullScreen = false;
+        } else if (option == "--fullscreen") {
+            fullScreen = true;
+        } else if (option == "--editor") {
+            editor = true;
+        } else if (option == "--no-pace") {
+            noPace = true;
+        } else if (option == "--help" || option == "-h") {
+            help = true;
+        } else if (option == "--data") {
+            if (!value(dataDir)) return false;
+        } else if (option == "--script") {
+            if (!value(scriptPath)) return false;
+        } else if (option == "--record") {
+            if (!value(recordPath)) return false;
+        } else if (option == "--seed") {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, 0, 0xFFFFFFFFll, number)) {
+                error = "--seed takes a number from 0 to 4294967295, not '" + text + "'";
+                return false;
+            }
+            seed = static_cast<std::uint32_t>(number);
+        } else if (option == "--frames") {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, 1, 1 << 30, number)) {
+                error = "--frames takes a positive number, not '" + text + "'";
+                return false;
+            }
+            frames = static_cast<int>(number);
+        } else if (option == "--capture" || option == "--state") {
+            if (!value(text)) return false;
+            std::pair<int, std::string> entry;
+            if (!ParseFrameFile(text, entry)) {
+                error = option + " takes FRAME:FILE with a frame from 1, not '" + text + "'";
+                return false;
+            }
+            (option == "--capture" ? captures : states).push_back(entry);
+        } else {
+            error = "unknown option '" + option + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}

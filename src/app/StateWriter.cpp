@@ -1,0 +1,37 @@
+#include "app/StateWriter.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/GameContext.h"
+
+std::string DescribeState(int frame) {
+    GameContext& context = GameContext::Instance();
+    std::ostringstream out;
+    out << "{\"frame\":" << frame;
+    SceneBase* scene = context.sceneManager != nullptr ? context.sceneManager->Current() : nullptr;
+    out << ",\"scene\":" << (scene != nullptr ? scene->SceneNumber() : 0);
+    out << ",\"event\":null";
+    out << ",\"area\":" << (context.stage != nullptr ? context.stage->CurrentArea() : 0);
+    out << ",\"entrance\":" << (context.stage != nullptr ? context.stage->CurrentEntrance() : 0);
+    out << ",\"control\":" << (context.player != nullptr ? context.player->control : 0);
+    out << ",\"sunCount\":" << (context.sunCount != nullptr ? *context.sunCount : 0);
+    out << ",\"player\":null";
+    out << ",\"objects\":{";
+    if (context.objects != nullptr) {
+        const ObjectManager& objects = *context.objects;
+        out << "\"characters\":" << objects.CountGroup(0x800000) << ",\"obstacles\":" << objects.CountGroup(0x400000)
+            << ",\"damages\":" << objects.CountGroup(0x100000) << ",\"items\":" << objects.CountGroup(0x1000000)
+            << ",\"effects\":" << objects.CountGroup(0x200000) << ",\"lit\":" << objects.CountLit()
+            << ",\"unlit\":" << objects.CountUnlit();
+    }
+    out << "}}";
+    return out.str();
+}
+
+bool WriteStateFile(const std::string& path, int frame) {
+    std::ofstream file(path, std::ios::trunc);
+    file << DescribeState(frame) << "\n";
+    file.flush();
+    return static_cast<bool>(file);
+}

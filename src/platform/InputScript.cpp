@@ -1,0 +1,149 @@
+#include "platform/InputScript.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/VirtualKeys.h"
+
+namespace {
+
+bool ParseInt(const std::string& word, int& value) {
+    if (word.empty()) {
+        return false;
+    }
+    std::size_t used = 0;
+    try {
+        value = std::stoi(word, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == word.size();
+}
+
+bool ParseFrames(const std::string& word, int& first, int& last) {
+    auto dash = word.find('-');
+    if (dash == std::string::npos) {
+        if (!ParseInt(word, first)) {
+            return false;
+        }
+        last = first;
+    } else if (!ParseInt(word.substr(0, dash), first) || !ParseInt(word.substr(dash + 1), last)) {
+        return false;
+    }
+    return first >= 1 && last >= first;
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, std::string& error) {
+    lines.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        auto hash = raw.find('#');
+        std::istringstream words(raw.substr(0, hash));
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) {
+            w.push_back(word);
+        }
+        if (w.empty()) {
+            continue;
+        }
+        auto fail = [&](const std::string& why) {
+            error = "script line " + std::to_string(number) + ": " + why;
+            lines.clear();
+            return false;
+        };
+        Line line{};
+        if (!ParseFrames(w[0], line.first, line.last)) {
+            return fail("bad frame or frame range '" + w[0] + "'");
+        }
+        if (w.size() < 2) {
+            return fail("missing command");
+        }
+        const std::string& command = w[1];
+        if (command == "press" || command == "hold") {
+            if (w.size() != 3) {
+                return fail(command + " takes one key name");
+            }
+            line.kind = Line::Kind::Hold;
+            line.vk = VirtualKeyFromName(w[2]);
+            if (line.vk < 0) {
+                return fail("unknown key '" + w[2] + "'");
+            }
+            if (command == "press" && line.last != line.first) {
+                return fail("press takes one frame");
+            }
+        } else if (command == "mouse") {
+            if (w.size() != 4 || !ParseInt(w[2], line.x) || !ParseInt(w[3], line.y)) {
+                return fail("mouse takes two whole numbers");
+            }
+            line.kind = Line::Kind::Mouse;
+        } else if (command == "wheel") {
+            if (w.size() != 3 || !ParseInt(w[2], line.x) || line.x < -32768 || line.x > 32767) {
+                return fail("wheel takes one delta");
+            }
+            line.kind = Line::Kind::Wheel;
+        } else if (command == "close") {
+            if (w.size() != 2) {
+                return fail("close takes nothing more");
+            }
+            line.kind = Line::Kind::Close;
+        } else {
+            return fail("unknown command '" + command + "'");
+        }
+        lines.push_back(line);
+    }
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), error);
+}
+
+void InputScript::StateAt(int frame, InputFrame& out) const {
+    std::memset(out.keys, 0, sizeof out.keys);
+    out.mouseX = 0;
+    out.mouseY = 0;
+    int mouseFrom = 0;
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::Hold && frame >= line.first && frame <= line.last) {
+            out.keys[line.vk] = 0x80;
+        }
+        // The cursor stays where the latest mouse line that has begun put it.
+        if (line.kind == Line::Kind::Mouse && line.first <= frame && line.first >= mouseFrom) {
+            mouseFrom = line.first;
+            out.mouseX = line.x;
+            out.mouseY = line.y;
+        }
+    }
+}
+
+std::vector<int> InputScript::WheelAt(int frame) const {
+    std::vector<int> deltas;
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::Wheel && frame >= line.first && frame <= line.last) {
+            deltas.push_back(line.x);
+        }
+    }
+    return deltas;
+}
+
+bool InputScript::CloseAt(int frame) const {
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::Close && frame >= line.first && frame <= line.last) {
+            return true;
+        }
+    }
+    return false;
+}

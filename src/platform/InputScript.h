@@ -1,0 +1,35 @@
+#pragma once
+// Scripted input: which keys are down, where the cursor is, and which wheel and close
+// messages arrive, frame by frame. Frames are numbered from 1.
+#include <string>
+#include <vector>
+
+struct InputFrame {
+    unsigned char keys[256];  // 0x80 when down, indexed by virtual-key code (buttons too)
+    int mouseX;
+    int mouseY;
+};
+
+class InputScript {
+public:
+    struct Line {
+        enum class Kind { Hold, Mouse, Wheel, Close };
+        Kind kind;
+        int first;
+        int last;
+        int vk;
+        int x;
+        int y;
+    };
+
+    // False with a message naming the line when the text is not a valid script.
+    bool Parse(const std::string& text, std::string& error);
+    bool Load(const std::string& path, std::string& error);
+
+    void StateAt(int frame, InputFrame& out) const;
+    std::vector<int> WheelAt(int frame) const;
+    bool CloseAt(int frame) const;
+
+private:
+    std::vector<Line> lines;
+};

@@ -1,0 +1,63 @@
+#include "platform/InputSource.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/VirtualKeys.h"
+#include "platform/Window.h"
+
+InputSource& InputSource::Instance() {
+    static InputSource source;
+    return source;
+}
+
+void InputSource::UseScript(const InputScript& newScript) {
+    script = newScript;
+    scripted = true;
+}
+
+void InputSource::BeginFrame(int newFrame, HWND newWindow) {
+    frame = newFrame;
+    window = newWindow;
+    if (!scripted || window == nullptr) {
+        return;
+    }
+    for (int delta : script.WheelAt(frame)) {
+        WPARAM w = static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16;
+        window->Post(MSG{window, WM_MOUSEWHEEL, w, 0});
+    }
+    if (script.CloseAt(frame)) {
+        window->Post(MSG{window, WM_CLOSE, 0, 0});
+    }
+}
+
+void InputSource::Read(InputFrame& out) const {
+    if (scripted) {
+        script.StateAt(frame, out);
+        return;
+    }
+    std::memset(out.keys, 0, sizeof out.keys);
+    out.mouseX = 0;
+    out.mouseY = 0;
+    if (window == nullptr || window->IsHeadless()) {
+        return;
+    }
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; scancode < count; ++scancode) {
+        int vk = VirtualKeyFromScancode(scancode);
+        if (vk != 0 && state[scancode]) {
+            out.keys[vk] = 0x80;
+        }
+    }
+    int x = 0;
+    int y = 0;
+    Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
+    POINT origin = window->ClientOrigin();
+    out.mouseX = x - origin.x;
+    out.mouseY = y - origin.y;
+    if (buttons & SDL_BUTTON_LMASK) out.keys[VK_LBUTTON] = 0x80;
+    if (buttons & SDL_BUTTON_RMASK) out.keys[VK_RBUTTON] = 0x80;
+    if (buttons & SDL_BUTTON_MMASK) out.keys[VK_MBUTTON] = 0x80;
+}

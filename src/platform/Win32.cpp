@@ -1,0 +1,109 @@
+#include "platform/Win32.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "platform/InputSource.h"
+#include "platform/Window.h"
+
+namespace {
+
+// A scripted or headless run has nobody to click a box; it is reported and answered
+// with its default button.
+bool CanAskUser(HWND owner) {
+    return owner != nullptr && !owner->IsHeadless() && !InputSource::Instance().IsScripted();
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+    bool yesNo = (type & MB_YESNO) != 0;
+    int defaultAnswer = yesNo ? ((type & MB_DEFBUTTON2) ? IDNO : IDYES) : IDOK;
+    if (!CanAskUser(owner)) {
+        std::fprintf(stderr, "[%s] %s\n", caption, text);
+        return defaultAnswer;
+    }
+    SDL_MessageBoxButtonData buttons[2];
+    int count = 0;
+    if (yesNo) {
+        Uint32 yesFlags = defaultAnswer == IDYES ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+        Uint32 noFlags = (defaultAnswer == IDNO ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0) |
+                         SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons[count++] = SDL_MessageBoxButtonData{yesFlags, IDYES, "Yes"};
+        buttons[count++] = SDL_MessageBoxButtonData{noFlags, IDNO, "No"};
+    } else {
+        buttons[count++] = SDL_MessageBoxButtonData{
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+    }
+    Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    SDL_MessageBoxData data{flags, owner->Handle(), caption, text, count, buttons, nullptr};
+    int answer = defaultAnswer;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
+        std::fprintf(stderr, "[%s] %s\n", caption, text);
+        return defaultAnswer;
+    }
+    return answer;
+}
+
+DWORD timeGetTime() {
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<DWORD>(ms);
+}
+
+void timeBeginPeriod(UINT) {
+    // Linux sleeps with better than a millisecond's resolution already.
+}
+
+void Sleep(DWORD ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int ShowCursor(BOOL show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return show ? 0 : -1;
+}
+
+BOOL PeekMessageA(MSG* msg, HWND window) {
+    return window != nullptr && window->Peek(*msg);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window == nullptr) {
+        return 0;
+    }
+    window->Post(MSG{window, message, wParam, lParam});
+    return 1;
+}
+
+BOOL GetKeyboardState(BYTE* keys256) {
+    InputFrame input;
+    InputSource::Instance().Read(input);
+    std::memcpy(keys256, input.keys, 256);
+    return 1;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    // Sampled in client coordinates; ScreenToClient has nothing left to do.
+    InputFrame input;
+    InputSource::Instance().Read(input);
+    point->x = input.mouseX;
+    point->y = input.mouseY;
+    return 1;
+}
+
+BOOL ScreenToClient(HWND, POINT*) {
+    return 1;
+}
+
+short GetAsyncKeyState(int vk) {
+    InputFrame input;
+    InputSource::Instance().Read(input);
+    return (vk >= 0 && vk < 256 && (input.keys[vk] & 0x80)) ? static_cast<short>(0x8000) : 0;
+}

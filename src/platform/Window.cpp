@@ -1,0 +1,130 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+Window* Window::Create(const char* caption, int clientWidth, int clientHeight) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "No display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_Window* handle = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          clientWidth, clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "Cannot create the window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto* window = new Window();
+    window->sdlWindow = handle;
+    return window;
+}
+
+Window* Window::CreateHeadless(int clientWidth, int clientHeight) {
+    auto* window = new Window();
+    window->headlessWidth = clientWidth;
+    window->headlessHeight = clientHeight;
+    return window;
+}
+
+Window::~Window() {
+    if (sdlWindow != nullptr) {
+        SDL_DestroyWindow(sdlWindow);
+    }
+}
+
+void Window::ShutdownDisplay() {
+    if (SDL_WasInit(0) != 0) {
+        SDL_Quit();
+    }
+}
+
+void Window::Show() {
+    if (sdlWindow != nullptr) {
+        SDL_ShowWindow(sdlWindow);
+        SDL_RaiseWindow(sdlWindow);
+    }
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+    if (sdlWindow != nullptr) {
+        SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    }
+}
+
+void Window::ShowCursor(bool show) {
+    if (sdlWindow != nullptr) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+void Window::Post(const MSG& msg) {
+    posted.push_back(msg);
+}
+
+static LPARAM PackSize(int width, int height) {
+    return static_cast<LPARAM>((static_cast<unsigned>(height) & 0xFFFF) << 16 | (static_cast<unsigned>(width) & 0xFFFF));
+}
+
+bool Window::Peek(MSG& msg) {
+    if (!posted.empty()) {
+        msg = posted.front();
+        posted.pop_front();
+        return true;
+    }
+    if (sdlWindow == nullptr) {
+        return false;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        msg = MSG{this, 0, 0, 0};
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            msg.message = WM_CLOSE;
+            return true;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            msg.message = WM_SIZE;
+            msg.lParam = PackSize(event.window.data1, event.window.data2);
+            return true;
+        }
+        if (event.type == SDL_MOUSEWHEEL) {
+            // Windows counts 120 per notch, positive away from the user.
+            int delta = event.wheel.y * 120;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                delta = -delta;
+            }
+            msg.message = WM_MOUSEWHEEL;
+            msg.wParam = static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16;
+            return true;
+        }
+        // Keys and buttons are read as state, not as messages.
+    }
+    return false;
+}
+
+RECT Window::ClientRect() const {
+    RECT rect{0, 0, headlessWidth, headlessHeight};
+    if (sdlWindow != nullptr) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(sdlWindow, &w, &h);
+        rect.right = w;
+        rect.bottom = h;
+    }
+    return rect;
+}
+
+POINT Window::ClientOrigin() const {
+    POINT origin{0, 0};
+    if (sdlWindow != nullptr) {
+        SDL_GetWindowPosition(sdlWindow, &origin.x, &origin.y);
+    }
+    return origin;
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/InputRecorder.h"
+#include "platform/InputScript.h"
+
+TEST(InputScript, BadLinesAreNamed) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"10 press Return\nten press Up", "script line 2: bad frame or frame range 'ten'"},
+        {"0 press Up", "script line 1: bad frame or frame range '0'"},
+        {"20-10 hold Up", "script line 1: bad frame or frame range '20-10'"},
+        {"# comment\n\n5 hold Shift", "script line 3: unknown key 'Shift'"},
+        {"5-6 press Up", "script line 1: press takes one frame"},
+        {"5 mouse 10", "script line 1: mouse takes two whole numbers"},
+        {"5 wheel up", "script line 1: wheel takes one delta"},
+        {"5 jump", "script line 1: unknown command 'jump'"},
+        {"5", "script line 1: missing command"},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, StateWheelAndClose) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("300-360 hold Up  # walk\n400-420 mouse 640 360\n430 wheel -120\n900 close\n", error));
+    InputFrame frame;
+    script.StateAt(299, frame);
+    EXPECT_EQ(frame.keys[0x26], 0);
+    script.StateAt(360, frame);
+    EXPECT_EQ(frame.keys[0x26], 0x80);
+    script.StateAt(500, frame);
+    EXPECT_EQ(frame.mouseX, 640);  // the cursor stays where it was put
+    EXPECT_EQ(script.WheelAt(430), std::vector<int>{-120});
+    EXPECT_TRUE(script.WheelAt(431).empty());
+    EXPECT_TRUE(script.CloseAt(900));
+    EXPECT_FALSE(script.CloseAt(899));
+}
+
+TEST(InputRecorder, RecordingReplaysTheSameInput) {
+    InputScript original;
+    std::string error;
+    ASSERT_TRUE(original.Parse("2-4 hold Left\n3 press Z\n5-7 mouse 10 20\n6 hold RButton\n", error));
+    InputRecorder recorder;
+    for (int f = 1; f <= 8; ++f) {
+        InputFrame input;
+        original.StateAt(f, input);
+        recorder.Record(f, input, f == 6 ? 240 : 0);
+    }
+    recorder.RecordClose(9);
+    std::string path = ::testing::TempDir() + "recording.txt";
+    ASSERT_TRUE(recorder.Write(path, 1234));
+    InputScript replay;
+    ASSERT_TRUE(replay.Load(path, error)) << error;
+    for (int f = 1; f <= 8; ++f) {
+        InputFrame a, b;
+        original.StateAt(f, a);
+        replay.StateAt(f, b);
+        EXPECT_EQ(0, std::memcmp(a.keys, b.keys, 256)) << "frame " << f;
+        EXPECT_EQ(a.mouseX, b.mouseX);
+        EXPECT_EQ(a.mouseY, b.mouseY);
+    }
+    EXPECT_EQ(replay.WheelAt(6), std::vector<int>{240});
+    EXPECT_TRUE(replay.CloseAt(9));
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "GameRun.h"
+
+namespace {
+
+class Foundation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
+        dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    std::string dir;
+};
+
+TEST_F(Foundation, WindowShowsOpaqueBlueFrames) {
+    std::string log;
+    ASSERT_EQ(e2e::RunGame({"--windowed", "--frames", "20", "--capture", "10:" + dir + "/f.png"}, &log), 0) << log;
+    e2e::Picture picture;
+    ASSERT_TRUE(e2e::LoadPicture(dir + "/f.png", picture));
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 720);
+    for (auto [x, y] : {std::pair{0, 0}, {1279, 719}, {640, 360}, {17, 700}}) {
+        EXPECT_EQ(picture.At(x, y), (std::vector<int>{0, 0, 255, 255})) << x << "," << y;
+    }
+}
+
+TEST_F(Foundation, ScriptedCloseEndsWithStatusZero) {
+    e2e::WriteText(dir + "/close.txt", "5 close\n");
+    EXPECT_EQ(e2e::RunGame({"--windowed", "--script", dir + "/close.txt", "--frames", "1000",
+                            "--state", "4:" + dir + "/s4.json", "--state", "5:" + dir + "/s5.json"}),
+              0);
+    EXPECT_EQ(e2e::JsonNumber(e2e::ReadText(dir + "/s4.json"), "frame"), 4);
+    EXPECT_TRUE(e2e::ReadText(dir + "/s5.json").empty()) << "frame 5 must not run";
+}
+
+TEST_F(Foundation, BadOptionsAndScriptsExitWithTwo) {
+    e2e::WriteText(dir + "/bad.txt", "10 press Return\n11 hold Nothing\n");
+    std::string log;
+    EXPECT_EQ(e2e::RunGame({"--windowed", "--script", dir + "/bad.txt"}, &log), 2);
+    EXPECT_NE(log.find("script line 2"), std::string::npos) << log;
+    EXPECT_EQ(e2e::RunGame({"--frames", "zero"}, &log), 2);
+    EXPECT_NE(log.find("--frames"), std::string::npos) << log;
+    EXPECT_EQ(e2e::RunGame({"--bogus"}, &log), 2);
+}
+
+TEST_F(Foundation, RecordedSessionReplaysToTheSameState) {
+    e2e::WriteText(dir + "/in.txt", "5-30 hold Right\n12 press Space\n20-25 mouse 300 200\n33 wheel 120\n");
+    ASSERT_EQ(e2e::RunGame({"--windowed", "--no-pace", "--seed", "77", "--script", dir + "/in.txt", "--frames", "40",
+                            "--record", dir + "/rec.txt", "--state", "40:" + dir + "/a.json"}),
+              0);
+    std::string recording = e2e::ReadText(dir + "/rec.txt");
+    EXPECT_NE(recording.find("# seed 77"), std::string::npos) << recording;
+    ASSERT_EQ(e2e::RunGame({"--windowed", "--no-pace", "--seed", "77", "--script", dir + "/rec.txt", "--frames", "40",
+                            "--state", "40:" + dir + "/b.json"}),
+              0);
+    std::string a = e2e::ReadText(dir + "/a.json");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, e2e::ReadText(dir + "/b.json"));
+}
+
+TEST_F(Foundation, RunsCleanUnderValgrind) {
+    if (std::system("command -v valgrind >/dev/null") != 0) GTEST_SKIP() << "no valgrind";
+    std::string log;
+    int status = e2e::RunGame({"--windowed", "--no-pace", "--frames", "20"}, &log,
+                              "valgrind -q --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite "
+                              "--show-leak-kinds=definite --suppressions=" DRIZZLE_SOURCE_DIR "/tests/e2e/system.supp");
+    EXPECT_EQ(status, 0) << log;
+}
+
+}  // namespace

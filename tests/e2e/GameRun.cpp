@@ -1,0 +1,77 @@
+#include "GameRun.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ImageFile.h"
+
+namespace e2e {
+
+std::vector<int> Picture::At(int x, int y) const {
+    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+bool HasDisplay() {
+    return std::getenv("DISPLAY") != nullptr;
+}
+
+std::string ScratchDir(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("drizzle-e2e-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::trunc) << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+static std::string Quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+int RunGame(const std::vector<std::string>& args, std::string* log, const std::string& wrapper) {
+    std::string logPath = ScratchDir("log-" + std::to_string(::getpid())) + "/stderr.txt";
+    std::string command = wrapper.empty() ? "" : wrapper + " ";
+    command += Quote(DRIZZLE_BINARY) + " --data " + Quote(DRIZZLE_DATA_DIR);
+    for (const auto& arg : args) {
+        command += " " + Quote(arg);
+    }
+    command += " </dev/null 2>" + Quote(logPath);
+    int status = std::system(command.c_str());
+    if (log != nullptr) {
+        *log = ReadText(logPath);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool LoadPicture(const std::string& path, Picture& picture) {
+    return ReadPng(path, picture.width, picture.height, picture.rgba);
+}
+
+double JsonNumber(const std::string& json, const std::string& key) {
+    auto at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) {
+        return std::nan("");
+    }
+    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+}  // namespace e2e

@@ -1,0 +1,29 @@
+#pragma once
+// Runs the real game for end-to-end tests and reads what it wrote.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    // {r, g, b, a} at (x, y), top-left origin.
+    std::vector<int> At(int x, int y) const;
+};
+
+bool HasDisplay();
+// A fresh scratch folder for one test.
+std::string ScratchDir(const std::string& name);
+void WriteText(const std::string& path, const std::string& text);
+std::string ReadText(const std::string& path);
+// Runs the game with data/ as its data folder (unless args name another) and returns
+// its exit status; standard error goes to *log when given.
+int RunGame(const std::vector<std::string>& args, std::string* log = nullptr, const std::string& wrapper = "");
+bool LoadPicture(const std::string& path, Picture& picture);
+// The number after "key": in a flat reading of the JSON text (first match); NaN when absent.
+double JsonNumber(const std::string& json, const std::string& key);
+
+}  // namespace e2e
