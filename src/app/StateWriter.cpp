@@ -11,11 +11,17 @@ std::string DescribeState(int frame) {
     out << "{\"frame\":" << frame;
     SceneBase* scene = context.sceneManager != nullptr ? context.sceneManager->Current() : nullptr;
     out << ",\"scene\":" << (scene != nullptr ? scene->SceneNumber() : 0);
-    out << ",\"event\":null";
+    const EventBase* event = scene != nullptr ? scene->CurrentEvent() : nullptr;
+    if (event != nullptr) {
+        out << ",\"event\":\"" << event->Name() << "\"";
+    } else {
+        out << ",\"event\":null";
+    }
     out << ",\"area\":" << (context.stage != nullptr ? context.stage->CurrentArea() : 0);
     out << ",\"entrance\":" << (context.stage != nullptr ? context.stage->CurrentEntrance() : 0);
     out << ",\"control\":" << (context.player != nullptr ? context.player->control : 0);
     out << ",\"sunCount\":" << (context.sunCount != nullptr ? *context.sunCount : 0);
+    out << ",\"hud\":" << (context.hud != nullptr ? context.hud->widgets.size() : 0);
     out << ",\"player\":null";
     out << ",\"objects\":{";
     if (context.objects != nullptr) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "scenes/EventBase.h"
 #include "scenes/ISceneChanger.h"
 #include "scenes/SceneTask.h"
 
@@ -6,6 +7,8 @@ class SceneBase : public SceneTask {
 public:
     SceneBase(int number, ISceneChanger* sceneChanger) : sceneNumber(number), changer(sceneChanger) {}
     int SceneNumber() const { return sceneNumber; }
+    // The scene's current event, for state files; null in scenes without events.
+    virtual const EventBase* CurrentEvent() const { return nullptr; }
 
 protected:
     int sceneNumber;

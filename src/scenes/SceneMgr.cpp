@@ -1,5 +1,8 @@
 #include "scenes/SceneMgr.h"
 
+#include "app/ZeroFilled.h"
+#include "scenes/Game.h"
+#include "scenes/Result.h"
 #include "scenes/Title.h"
 
 void SceneMgr::Initialize() {
@@ -18,15 +21,22 @@ void SceneMgr::Unused() {
     if (current != nullptr) current->Unused();
 }
 
-void SceneMgr::ChangeScene(int sceneNumber) {
-    SceneBase* next = nullptr;
+// Null for a number that names no scene.
+static SceneBase* CreateScene(int sceneNumber, ISceneChanger* changer) {
     switch (sceneNumber) {
-    case 1: next = new Title(this); break;
-    default: break;
+    case 1: return CreateZeroFilled<Title>(changer);
+    case 2: return CreateZeroFilled<Game>(changer);
+    case 3: return CreateZeroFilled<Result>(changer);
+    default: return nullptr;
     }
-    if (next != nullptr) {
+}
+
+void SceneMgr::ChangeScene(int sceneNumber) {
+    if (sceneNumber >= 1 && sceneNumber <= 3) {
+        // The old scene empties the world before the new one fills it.
         delete current;
-        current = next;
+        current = nullptr;
+        current = CreateScene(sceneNumber, this);
     }
     if (current != nullptr) current->Initialize();
 }

@@ -1,11 +1,16 @@
 #pragma once
-// A HUD widget: the HUD list updates and draws them in order.
 
+// A HUD widget: the HUD list updates and draws them in order.
 class UserInterfaceBase {
 public:
     virtual ~UserInterfaceBase() = default;
     virtual void Initialize() {}
-    virtual void Update() = 0;
+    virtual void Update() {}
     virtual void Draw() = 0;
     virtual void Unused() {}
+
+    float x = 0;
+    float y = 0;
+    float scaleX = 1;
+    float scaleY = 1;
 };

@@ -1,0 +1,42 @@
+#include "scenes/Game.h"
+
+#include "app/GameContext.h"
+#include "app/KeyInput.h"
+#include "scenes/HudFactory.h"
+
+Game::~Game() {
+    GameContext& context = GameContext::Instance();
+    context.hud->Clear();
+    context.objects->ClearAll();
+    context.player->boy = nullptr;
+}
+
+void Game::Initialize() {
+    GameContext& context = GameContext::Instance();
+    events.Initialize();
+    HudFactory::Create("lifeBar");
+    HudFactory::Create("sunNum");
+    *context.sunCount = 0;
+    context.player->boy = nullptr;
+    context.player->control = 1;
+}
+
+void Game::Update() {
+    if (KeyInput::Instance().IsPressed(VK_ESCAPE)) {
+        changer->ChangeScene(1);
+        return;
+    }
+    GameContext& context = GameContext::Instance();
+    context.objects->UpdateAll();
+    context.hud->UpdateAll();
+    events.Update();
+    int request = events.Current()->SceneRequest();
+    if (request >= 1 && request <= 3) {
+        changer->ChangeScene(request);
+    }
+}
+
+void Game::Draw() {
+    GameContext::Instance().hud->DrawAll();
+    events.Draw();
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "scenes/EventBase.h"
+#include "scenes/ScreenFade.h"
+
+// The boy's life ran out: the screen dims under the caption; Enter blacks out to the title.
+class GameOverEvent : public EventBase {
+public:
+    GameOverEvent(IEventChanger* eventChanger, int request);
+    void Initialize() override;
+    void Update() override;
+    void Draw() override;
+    const char* Name() const override { return "GameOverEvent"; }
+
+private:
+    bool confirmed;
+    ScreenFade dim;
+    ScreenFade blackout;
+    float captionY;
+};

@@ -1,0 +1,8 @@
+#include "scenes/LifeBar.h"
+
+LifeBar::LifeBar() {
+    x = 5;
+    y = 640;
+}
+
+void LifeBar::Draw() {}

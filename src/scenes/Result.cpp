@@ -1,0 +1,5 @@
+#include "scenes/Result.h"
+
+void Result::Update() {
+    changer->ChangeScene(1);
+}

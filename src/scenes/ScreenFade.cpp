@@ -1,0 +1,28 @@
+#include "scenes/ScreenFade.h"
+
+void ScreenFade::Start(float from, float to, float stepPerFrame) {
+    alpha = from;
+    target = to;
+    speed = stepPerFrame;
+    fadingOut = to < from;
+}
+
+void ScreenFade::SetTint(float r, float g, float b) {
+    red = r;
+    green = g;
+    blue = b;
+}
+
+void ScreenFade::Update() {
+    if (!fadingOut && alpha < target) {
+        alpha += speed;
+        if (alpha >= target) alpha = target;
+    } else if (fadingOut && alpha > target) {
+        alpha -= speed;
+        if (alpha <= target) alpha = target;
+    }
+}
+
+bool ScreenFade::IsDone() const {
+    return fadingOut ? alpha <= target : alpha >= target;
+}

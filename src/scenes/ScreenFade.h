@@ -1,0 +1,19 @@
+#pragma once
+
+// A full-screen picture whose opacity steps toward a target, one step a frame.
+class ScreenFade {
+public:
+    // Sets the start and target opacity; it falls when the target is below the start.
+    void Start(float from, float to, float stepPerFrame);
+    void SetTint(float r, float g, float b);
+    void Update();
+    bool IsDone() const;
+
+    float speed = 0;
+    bool fadingOut = false;
+    float target = 0;
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 0;
+};
