@@ -18,7 +18,32 @@ constexpr DWORD D3DCREATE_MULTITHREADED = 0x04;
 constexpr DWORD D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20;
 constexpr DWORD D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40;
 
-enum D3DFORMAT { D3DFMT_UNKNOWN = 0, D3DFMT_A8R8G8B8 = 21, D3DFMT_X8R8G8B8 = 22, D3DFMT_D24S8 = 75 };
+enum D3DFORMAT {
+    D3DFMT_UNKNOWN = 0,
+    D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_X8R8G8B8 = 22,
+    D3DFMT_D24S8 = 75,
+    D3DFMT_INDEX16 = 101,
+    D3DFMT_INDEX32 = 102,
+};
+enum D3DPOOL { D3DPOOL_DEFAULT = 0, D3DPOOL_MANAGED = 1, D3DPOOL_SYSTEMMEM = 2 };
+enum D3DRESOURCETYPE { D3DRTYPE_SURFACE = 1, D3DRTYPE_TEXTURE = 3, D3DRTYPE_CUBETEXTURE = 5 };
+enum D3DPRIMITIVETYPE {
+    D3DPT_POINTLIST = 1,
+    D3DPT_LINELIST = 2,
+    D3DPT_LINESTRIP = 3,
+    D3DPT_TRIANGLELIST = 4,
+    D3DPT_TRIANGLESTRIP = 5,
+    D3DPT_TRIANGLEFAN = 6,
+};
+
+// Vertex format bits; the game draws 0x112 (meshes) and 0x142 (boards, sprites).
+constexpr DWORD D3DFVF_XYZ = 0x002;
+constexpr DWORD D3DFVF_NORMAL = 0x010;
+constexpr DWORD D3DFVF_DIFFUSE = 0x040;
+constexpr DWORD D3DFVF_TEX1 = 0x100;
+
+constexpr HRESULT D3DERR_INVALIDCALL = static_cast<HRESULT>(0x8876086Cu);
 enum D3DSWAPEFFECT { D3DSWAPEFFECT_DISCARD = 1 };
 enum D3DMULTISAMPLE_TYPE { D3DMULTISAMPLE_NONE = 0 };
 constexpr UINT D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
@@ -130,48 +155,158 @@ constexpr DWORD D3DCLEAR_TARGET = 1;
 constexpr DWORD D3DCLEAR_ZBUFFER = 2;
 constexpr DWORD D3DCLEAR_STENCIL = 4;
 
+struct D3DLOCKED_RECT {
+    int Pitch;
+    void* pBits;
+};
+
+struct D3DSURFACE_DESC {
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    D3DMULTISAMPLE_TYPE MultiSampleType;
+    DWORD MultiSampleQuality;
+    UINT Width;
+    UINT Height;
+};
+
+class IDirect3DDevice9;
+
+// Textures keep their texels in memory (A8R8G8B8, rows top-down, v = 0 is the first row) and
+// mirror every unlocked level into the device's backend. Each one holds a reference to its device.
+class IDirect3DBaseTexture9 : public ComObject {
+public:
+    DWORD GetLevelCount() const { return levelCount; }
+    // Not Direct3D: the backend's texture name (a GL texture, or 0 on a device that draws nothing),
+    // so effect code can bind it. Cube textures are GL_TEXTURE_CUBE_MAP, the others GL_TEXTURE_2D.
+    unsigned GLName() const { return glName; }
+    virtual D3DRESOURCETYPE GetType() const = 0;
+
+protected:
+    IDirect3DBaseTexture9(IDirect3DDevice9* owner, DWORD levels, D3DFORMAT textureFormat);
+    ~IDirect3DBaseTexture9() override;
+
+    IDirect3DDevice9* device;
+    DWORD levelCount;
+    D3DFORMAT format;
+    unsigned glName = 0;
+};
+
+class IDirect3DSurface9;
+
+class IDirect3DTexture9 : public IDirect3DBaseTexture9 {
+public:
+    // Not Direct3D: made by D3DXCreateTexture and the D3DX loaders. Levels 0 means the full chain.
+    static IDirect3DTexture9* Create(IDirect3DDevice9* device, UINT width, UINT height, UINT levels,
+                                     D3DFORMAT format);
+
+    D3DRESOURCETYPE GetType() const override { return D3DRTYPE_TEXTURE; }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const;
+    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface);
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);
+    HRESULT UnlockRect(UINT level);
+
+    // Not Direct3D: the texels of a level, ARGB, rows top-down.
+    const std::vector<std::uint32_t>& Texels(UINT level) const { return levels[level].texels; }
+
+private:
+    struct Level {
+        UINT width;
+        UINT height;
+        std::vector<std::uint32_t> texels;
+    };
+    IDirect3DTexture9(IDirect3DDevice9* owner, std::vector<Level> chain, D3DFORMAT textureFormat);
+    void Upload(UINT level);
+
+    std::vector<Level> levels;
+};
+
+class IDirect3DSurface9 : public ComObject {
+public:
+    IDirect3DSurface9(IDirect3DTexture9* owner, UINT level);
+    ~IDirect3DSurface9() override;
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) const { return texture->GetLevelDesc(level, desc); }
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+        return texture->LockRect(level, locked, rect, flags);
+    }
+    HRESULT UnlockRect() { return texture->UnlockRect(level); }
+
+private:
+    IDirect3DTexture9* texture;
+    UINT level;
+};
+
+class IDirect3DCubeTexture9 : public IDirect3DBaseTexture9 {
+public:
+    // Not Direct3D: six square faces in the order +X, -X, +Y, -Y, +Z, -Z, ARGB rows top-down.
+    static IDirect3DCubeTexture9* Create(IDirect3DDevice9* device, UINT edge,
+                                         const std::vector<std::uint32_t> (&faces)[6], D3DFORMAT format);
+    D3DRESOURCETYPE GetType() const override { return D3DRTYPE_CUBETEXTURE; }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const;
+
+private:
+    IDirect3DCubeTexture9(IDirect3DDevice9* owner, UINT edgeLength, DWORD levels, D3DFORMAT textureFormat);
+    UINT edge;
+};
+
+// Effect programs: UseEffectProgram(program) makes every later draw use that GL program instead of
+// the built-in fixed-function one, until UseEffectProgram(0). While it is active the device still
+// applies its render states (depth, stencil, blending, culling) but sets no uniforms and binds no
+// texture or sampler; it only feeds the vertex attributes at these fixed locations:
+//   0 position (vec3), 1 normal (vec3), 2 texcoord0 (vec2), 3 diffuse (vec4 from ARGB, 0..1).
+// Attributes the vertex format lacks are left disabled.
 class IDirect3DDevice9 : public ComObject {
 public:
-    static constexpr int kRenderStateCount = 256;
-    static constexpr int kStageStateCount = 33;
-    static constexpr int kSamplerStateCount = 14;
-
     IDirect3DDevice9(RenderBackend* backend, const D3DPRESENT_PARAMETERS& parameters);
     ~IDirect3DDevice9() override;
 
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) const;
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) const;
     HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value);
+    HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const;
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix);
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const;
     HRESULT SetLight(DWORD index, const D3DLIGHT9* light);
     HRESULT GetLight(DWORD index, D3DLIGHT9* light) const;
     HRESULT LightEnable(DWORD index, BOOL enable);
+    HRESULT GetLightEnable(DWORD index, BOOL* enable) const;
     HRESULT SetMaterial(const D3DMATERIAL9* material);
     HRESULT GetMaterial(D3DMATERIAL9* material) const;
+    // The device does not hold a reference: a texture unbinds itself when it is freed.
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture);
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) const;
+    HRESULT SetFVF(DWORD fvf);
+    HRESULT GetFVF(DWORD* fvf) const;
+
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData, UINT stride);
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT primitiveCount,
+                                   const void* indexData, D3DFORMAT indexFormat, const void* vertexData,
+                                   UINT stride);
 
     HRESULT Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
     HRESULT BeginScene();
     HRESULT EndScene();
     HRESULT Present(const RECT* source, const RECT* dest, HWND overrideWindow, const void* dirtyRegion);
 
+    // Not Direct3D: see "Effect programs" above; 0 goes back to the fixed-function program.
+    void UseEffectProgram(unsigned glProgram) { state.effectProgram = glProgram; }
+    unsigned EffectProgram() const { return state.effectProgram; }
     // Not Direct3D: the back buffer as top-down RGBA rows, for captures.
     std::vector<std::uint8_t> ReadBackBuffer() { return backend->ReadBackBuffer(); }
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return presentParameters; }
+    RenderBackend& Backend() { return *backend; }
+    void ForgetTexture(const IDirect3DBaseTexture9* texture);
 
 private:
+    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawGeometry& geometry);
+
     std::unique_ptr<RenderBackend> backend;
     D3DPRESENT_PARAMETERS presentParameters;
-    DWORD renderStates[kRenderStateCount] = {};
-    DWORD stageStates[kStageStateCount] = {};
-    DWORD samplerStates[kSamplerStateCount] = {};
-    D3DMATRIX world;
-    D3DMATRIX view;
-    D3DMATRIX projection;
-    D3DLIGHT9 light0{};
-    bool light0Enabled = false;
-    D3DMATERIAL9 material{};
+    DrawState state{};
+    IDirect3DBaseTexture9* texture0 = nullptr;
 };
 
 class IDirect3D9 : public ComObject {

@@ -16,116 +16,245 @@ D3DMATRIX Identity() {
 }  // namespace
 
 IDirect3DDevice9::IDirect3DDevice9(RenderBackend* renderBackend, const D3DPRESENT_PARAMETERS& parameters)
-    : backend(renderBackend), presentParameters(parameters), world(Identity()), view(Identity()),
-      projection(Identity()) {
+    : backend(renderBackend), presentParameters(parameters) {
+    state.world = state.view = state.projection = Identity();
     // Direct3D's own defaults for the states the game reads back or relies on.
-    renderStates[D3DRS_ZENABLE] = 1;
-    renderStates[D3DRS_ZWRITEENABLE] = 1;
-    renderStates[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-    renderStates[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-    renderStates[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-    renderStates[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-    renderStates[D3DRS_CULLMODE] = D3DCULL_CCW;
-    renderStates[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    renderStates[D3DRS_LIGHTING] = 1;
-    renderStates[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
-    renderStates[D3DRS_STENCILFAIL] = D3DSTENCILOP_KEEP;
-    renderStates[D3DRS_STENCILZFAIL] = D3DSTENCILOP_KEEP;
-    renderStates[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
-    renderStates[D3DRS_STENCILMASK] = 0xFFFFFFFFu;
-    renderStates[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
-    renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-    renderStates[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
-    renderStates[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
-    renderStates[D3DRS_BLENDOPALPHA] = D3DBLENDOP_ADD;
-    stageStates[D3DTSS_COLOROP] = D3DTOP_MODULATE;
-    stageStates[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-    stageStates[D3DTSS_COLORARG2] = D3DTA_CURRENT;
-    stageStates[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
-    stageStates[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-    stageStates[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-    samplerStates[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
-    samplerStates[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
-    samplerStates[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
-    samplerStates[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
-    samplerStates[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+    DWORD* rs = state.renderStates;
+    rs[D3DRS_ZENABLE] = 1;
+    rs[D3DRS_ZWRITEENABLE] = 1;
+    rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+    rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    rs[D3DRS_LIGHTING] = 1;
+    rs[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
+    rs[D3DRS_STENCILFAIL] = D3DSTENCILOP_KEEP;
+    rs[D3DRS_STENCILZFAIL] = D3DSTENCILOP_KEEP;
+    rs[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
+    rs[D3DRS_STENCILMASK] = 0xFFFFFFFFu;
+    rs[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
+    rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    rs[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
+    rs[D3DRS_BLENDOPALPHA] = D3DBLENDOP_ADD;
+    DWORD* ts = state.stageStates;
+    ts[D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    ts[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    ts[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    ts[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+    ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+    DWORD* ss = state.samplerStates;
+    ss[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
+    ss[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
+    ss[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
+    ss[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+    ss[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
 }
 
 IDirect3DDevice9::~IDirect3DDevice9() = default;
 
-HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    if (state < 0 || state >= kRenderStateCount) return E_FAIL;
-    renderStates[state] = value;
+HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE type, DWORD value) {
+    if (type < 0 || type >= DrawState::kRenderStateCount) return E_FAIL;
+    state.renderStates[type] = value;
     return S_OK;
 }
 
-HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) const {
-    if (state < 0 || state >= kRenderStateCount || value == nullptr) return E_FAIL;
-    *value = renderStates[state];
+HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE type, DWORD* value) const {
+    if (type < 0 || type >= DrawState::kRenderStateCount || value == nullptr) return E_FAIL;
+    *value = state.renderStates[type];
     return S_OK;
 }
 
+// Only stage 0 and sampler 0 are used by the game.
 HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    // Only stage 0 is used by the game.
-    if (stage != 0 || type < 0 || type >= kStageStateCount) return E_FAIL;
-    stageStates[type] = value;
+    if (stage != 0 || type < 0 || type >= DrawState::kStageStateCount) return E_FAIL;
+    state.stageStates[type] = value;
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) const {
+    if (stage != 0 || type < 0 || type >= DrawState::kStageStateCount || value == nullptr) return E_FAIL;
+    *value = state.stageStates[type];
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
-    if (sampler != 0 || type < 0 || type >= kSamplerStateCount) return E_FAIL;
-    samplerStates[type] = value;
+    if (sampler != 0 || type < 0 || type >= DrawState::kSamplerStateCount) return E_FAIL;
+    state.samplerStates[type] = value;
     return S_OK;
 }
 
-HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+HRESULT IDirect3DDevice9::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const {
+    if (sampler != 0 || type < 0 || type >= DrawState::kSamplerStateCount || value == nullptr) return E_FAIL;
+    *value = state.samplerStates[type];
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
     if (matrix == nullptr) return E_FAIL;
-    switch (state) {
-    case D3DTS_WORLD: world = *matrix; return S_OK;
-    case D3DTS_VIEW: view = *matrix; return S_OK;
-    case D3DTS_PROJECTION: projection = *matrix; return S_OK;
+    switch (type) {
+    case D3DTS_WORLD: state.world = *matrix; return S_OK;
+    case D3DTS_VIEW: state.view = *matrix; return S_OK;
+    case D3DTS_PROJECTION: state.projection = *matrix; return S_OK;
     }
     return E_FAIL;
 }
 
-HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const {
+HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) const {
     if (matrix == nullptr) return E_FAIL;
-    switch (state) {
-    case D3DTS_WORLD: *matrix = world; return S_OK;
-    case D3DTS_VIEW: *matrix = view; return S_OK;
-    case D3DTS_PROJECTION: *matrix = projection; return S_OK;
+    switch (type) {
+    case D3DTS_WORLD: *matrix = state.world; return S_OK;
+    case D3DTS_VIEW: *matrix = state.view; return S_OK;
+    case D3DTS_PROJECTION: *matrix = state.projection; return S_OK;
     }
     return E_FAIL;
 }
 
 HRESULT IDirect3DDevice9::SetLight(DWORD index, const D3DLIGHT9* light) {
     if (index != 0 || light == nullptr) return E_FAIL;
-    light0 = *light;
+    state.light0 = *light;
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::GetLight(DWORD index, D3DLIGHT9* light) const {
     if (index != 0 || light == nullptr) return E_FAIL;
-    *light = light0;
+    *light = state.light0;
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::LightEnable(DWORD index, BOOL enable) {
     if (index != 0) return E_FAIL;
-    light0Enabled = enable != 0;
+    state.light0Enabled = enable != 0;
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetLightEnable(DWORD index, BOOL* enable) const {
+    if (index != 0 || enable == nullptr) return E_FAIL;
+    *enable = state.light0Enabled;
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::SetMaterial(const D3DMATERIAL9* newMaterial) {
     if (newMaterial == nullptr) return E_FAIL;
-    material = *newMaterial;
+    state.material = *newMaterial;
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::GetMaterial(D3DMATERIAL9* out) const {
     if (out == nullptr) return E_FAIL;
-    *out = material;
+    *out = state.material;
     return S_OK;
+}
+
+HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
+    if (stage != 0) return E_FAIL;
+    texture0 = texture;
+    // The fixed-function program samples 2-D textures only; a cube map on stage 0 reads as none.
+    state.texture = texture != nullptr && texture->GetType() == D3DRTYPE_TEXTURE ? texture->GLName() : 0;
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) const {
+    if (stage != 0 || texture == nullptr) return E_FAIL;
+    *texture = texture0;
+    if (texture0 != nullptr) texture0->AddRef();
+    return S_OK;
+}
+
+void IDirect3DDevice9::ForgetTexture(const IDirect3DBaseTexture9* texture) {
+    if (texture0 == texture) {
+        SetTexture(0, nullptr);
+    }
+}
+
+HRESULT IDirect3DDevice9::SetFVF(DWORD newFvf) {
+    // Positions are required; only the parts the game's two formats use are understood.
+    if ((newFvf & D3DFVF_XYZ) == 0 || (newFvf & ~(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1)) != 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    state.fvf = newFvf;
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetFVF(DWORD* out) const {
+    if (out == nullptr) return E_FAIL;
+    *out = state.fvf;
+    return S_OK;
+}
+
+namespace {
+
+// Vertices used by primitiveCount primitives; 0 for an unknown type.
+UINT VertexCountFor(D3DPRIMITIVETYPE type, UINT primitiveCount) {
+    switch (type) {
+    case D3DPT_POINTLIST: return primitiveCount;
+    case D3DPT_LINELIST: return primitiveCount * 2;
+    case D3DPT_LINESTRIP: return primitiveCount + 1;
+    case D3DPT_TRIANGLELIST: return primitiveCount * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return primitiveCount + 2;
+    }
+    return 0;
+}
+
+template <typename Index>
+bool IndicesWithin(const void* data, UINT count, UINT first, UINT end) {
+    const auto* indices = static_cast<const Index*>(data);
+    for (UINT i = 0; i < count; ++i) {
+        if (indices[i] < first || indices[i] >= end) return false;
+    }
+    return true;
+}
+
+UINT FvfSize(DWORD fvf) {
+    return ((fvf & D3DFVF_XYZ) ? 12 : 0) + ((fvf & D3DFVF_NORMAL) ? 12 : 0) + ((fvf & D3DFVF_DIFFUSE) ? 4 : 0) +
+           ((fvf & D3DFVF_TEX1) ? 8 : 0);
+}
+
+}  // namespace
+
+HRESULT IDirect3DDevice9::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawGeometry& geometry) {
+    UINT count = VertexCountFor(type, primitiveCount);
+    if (count == 0 || state.fvf == 0 || geometry.vertices == nullptr || geometry.stride < FvfSize(state.fvf)) {
+        return D3DERR_INVALIDCALL;
+    }
+    geometry.primitiveType = static_cast<DWORD>(type);
+    if (geometry.indices != nullptr) {
+        // An index outside the vertices given would read past the caller's memory.
+        UINT first = static_cast<UINT>(-geometry.baseVertex);
+        UINT end = first + geometry.vertexCount;
+        bool inRange = geometry.indexSize == 2 ? IndicesWithin<std::uint16_t>(geometry.indices, count, first, end)
+                                               : IndicesWithin<std::uint32_t>(geometry.indices, count, first, end);
+        if (!inRange) return D3DERR_INVALIDCALL;
+        geometry.indexCount = count;
+    } else {
+        geometry.vertexCount = count;
+    }
+    backend->Draw(state, geometry);
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData,
+                                          UINT stride) {
+    DrawGeometry geometry{0, vertexData, 0, stride, nullptr, 0, 0, 0};
+    return Draw(type, primitiveCount, geometry);
+}
+
+HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                                                 UINT primitiveCount, const void* indexData, D3DFORMAT indexFormat,
+                                                 const void* vertexData, UINT stride) {
+    if (indexData == nullptr || (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32) ||
+        vertexData == nullptr || numVertices == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    // Only the vertices the indices may reach are sent; indices stay absolute.
+    DrawGeometry geometry{0, static_cast<const std::uint8_t*>(vertexData) + std::size_t{minIndex} * stride,
+                          numVertices, stride, indexData, 0, indexFormat == D3DFMT_INDEX16 ? 2u : 4u,
+                          -static_cast<int>(minIndex)};
+    return Draw(type, primitiveCount, geometry);
 }
 
 HRESULT IDirect3DDevice9::Clear(DWORD, const RECT*, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {

@@ -3,22 +3,155 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/D3D9.h"
+#include "platform/FixedFunctionProgram.h"
 #include "platform/Window.h"
 
 namespace {
 
+GLenum BlendFactor(DWORD blend) {
+    switch (blend) {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_ONE: return GL_ONE;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLenum BlendEquation(DWORD op) {
+    switch (op) {
+    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN: return GL_MIN;
+    case D3DBLENDOP_MAX: return GL_MAX;
+    }
+    return GL_FUNC_ADD;
+}
+
+GLenum CompareFunction(DWORD func) {
+    switch (func) {
+    case D3DCMP_NEVER: return GL_NEVER;
+    case D3DCMP_LESS: return GL_LESS;
+    case D3DCMP_EQUAL: return GL_EQUAL;
+    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+    case D3DCMP_GREATER: return GL_GREATER;
+    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    }
+    return GL_ALWAYS;
+}
+
+GLenum StencilOperation(DWORD op) {
+    switch (op) {
+    case D3DSTENCILOP_ZERO: return GL_ZERO;
+    case D3DSTENCILOP_REPLACE: return GL_REPLACE;
+    case D3DSTENCILOP_INCRSAT: return GL_INCR;
+    case D3DSTENCILOP_DECRSAT: return GL_DECR;
+    case D3DSTENCILOP_INVERT: return GL_INVERT;
+    case D3DSTENCILOP_INCR: return GL_INCR_WRAP;
+    case D3DSTENCILOP_DECR: return GL_DECR_WRAP;
+    }
+    return GL_KEEP;
+}
+
+GLenum PrimitiveMode(DWORD type) {
+    switch (type) {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST: return GL_LINES;
+    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+GLint MinFilter(DWORD min, DWORD mip) {
+    bool linear = min != D3DTEXF_POINT;
+    if (mip == D3DTEXF_NONE) return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+GLint AddressMode(DWORD mode) {
+    switch (mode) {
+    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    }
+    return GL_REPEAT;
+}
+
+// A buffer written front to back; when full it is orphaned and writing starts over,
+// so a draw never waits for the GPU to finish with earlier data.
+class StreamBuffer {
+public:
+    explicit StreamBuffer(GLsizeiptr initialSize) : size(initialSize) {
+        glCreateBuffers(1, &name);
+        glNamedBufferData(name, size, nullptr, GL_STREAM_DRAW);
+    }
+    ~StreamBuffer() { glDeleteBuffers(1, &name); }
+    StreamBuffer(const StreamBuffer&) = delete;
+    StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+    GLuint Name() const { return name; }
+    // Copies the bytes in and returns where they start.
+    GLintptr Write(const void* data, GLsizeiptr bytes) {
+        GLintptr offset = (next + 15) & ~GLintptr{15};
+        if (offset + bytes > size) {
+            if (bytes > size) {
+                size = std::max(bytes, size * 2);
+            }
+            glNamedBufferData(name, size, nullptr, GL_STREAM_DRAW);
+            offset = 0;
+        }
+        glNamedBufferSubData(name, offset, bytes, data);
+        next = offset + bytes;
+        return offset;
+    }
+
+private:
+    GLuint name = 0;
+    GLsizeiptr size;
+    GLintptr next = 0;
+};
+
+// Deletes the context after every GL object of the backend is gone.
+struct ContextOwner {
+    SDL_GLContext context;
+    ~ContextOwner() { SDL_GL_DeleteContext(context); }
+};
+
 class GLRenderBackend : public RenderBackend {
 public:
-    GLRenderBackend(SDL_Window* w, SDL_GLContext c) : window(w), context(c) {
+    GLRenderBackend(SDL_Window* w, SDL_GLContext c)
+        : context{c}, window(w), vertexStream(8 << 20), indexStream(2 << 20) {
         SDL_GL_GetDrawableSize(window, &width, &height);
         // Direct3D's clip space: depth from 0 to 1.
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
         glViewport(0, 0, width, height);
+        // Direct3D's front faces wind clockwise on screen; D3DCULL_CCW culls the others.
+        glFrontFace(GL_CW);
+        // Flat shading takes the first vertex's colour, as Direct3D does.
+        glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+        glCreateVertexArrays(1, &vertexArray);
+        glCreateSamplers(1, &sampler);
     }
-    ~GLRenderBackend() override { SDL_GL_DeleteContext(context); }
+    ~GLRenderBackend() override {
+        glDeleteSamplers(1, &sampler);
+        glDeleteVertexArrays(1, &vertexArray);
+    }
+
+    bool Build() { return fixedFunction.Build(); }
 
     int Width() const override { return width; }
     int Height() const override { return height; }
@@ -45,6 +178,33 @@ public:
         glClear(mask);
     }
 
+    void Draw(const DrawState& state, const DrawGeometry& geometry) override {
+        ApplyRenderStates(state.renderStates);
+        if (state.effectProgram != 0) {
+            glUseProgram(state.effectProgram);
+            glBindSampler(0, 0);
+        } else {
+            fixedFunction.Use(state);
+            ApplySampler(state.samplerStates);
+            glBindTextureUnit(0, state.texture);
+        }
+        GLintptr vertexOffset =
+            vertexStream.Write(geometry.vertices, GLsizeiptr{geometry.vertexCount} * geometry.stride);
+        SetVertexFormat(state.fvf, vertexOffset, geometry.stride);
+        glBindVertexArray(vertexArray);
+        GLenum mode = PrimitiveMode(geometry.primitiveType);
+        if (geometry.indices == nullptr) {
+            glDrawArrays(mode, 0, static_cast<GLsizei>(geometry.vertexCount));
+            return;
+        }
+        GLintptr indexOffset =
+            indexStream.Write(geometry.indices, GLsizeiptr{geometry.indexCount} * geometry.indexSize);
+        glVertexArrayElementBuffer(vertexArray, indexStream.Name());
+        glDrawElementsBaseVertex(mode, static_cast<GLsizei>(geometry.indexCount),
+                                 geometry.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(indexOffset), geometry.baseVertex);
+    }
+
     void Present() override { SDL_GL_SwapWindow(window); }
 
     std::vector<std::uint8_t> ReadBackBuffer() override {
@@ -65,11 +225,117 @@ public:
         return pixels;
     }
 
+    unsigned CreateTexture(bool cube, int w, int h, int levels, bool opaque) override {
+        GLuint name = 0;
+        glCreateTextures(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 1, &name);
+        glTextureStorage2D(name, levels, GL_RGBA8, w, h);
+        glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        if (opaque) {
+            glTextureParameteri(name, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        }
+        if (cube) {
+            glTextureParameteri(name, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTextureParameteri(name, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTextureParameteri(name, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTextureParameteri(name, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        return name;
+    }
+
+    void UploadTexture(unsigned name, int face, int level, int w, int h, const std::uint32_t* argb) override {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        // ARGB words in memory are the bytes B, G, R, A.
+        if (face < 0) {
+            glTextureSubImage2D(name, level, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+        } else {
+            glTextureSubImage3D(name, level, 0, 0, face, w, h, 1, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+        }
+    }
+
+    void GenerateMipmaps(unsigned name) override { glGenerateTextureMipmap(name); }
+    void DeleteTexture(unsigned name) override {
+        GLuint texture = name;
+        glDeleteTextures(1, &texture);
+    }
+
 private:
+    void ApplyRenderStates(const DWORD* rs) {
+        Toggle(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != 0);
+        glDepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
+        glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+
+        Toggle(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+        GLenum source = BlendFactor(rs[D3DRS_SRCBLEND]);
+        GLenum dest = BlendFactor(rs[D3DRS_DESTBLEND]);
+        GLenum equation = BlendEquation(rs[D3DRS_BLENDOP]);
+        if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
+            glBlendFuncSeparate(source, dest, BlendFactor(rs[D3DRS_SRCBLENDALPHA]),
+                                BlendFactor(rs[D3DRS_DESTBLENDALPHA]));
+            glBlendEquationSeparate(equation, BlendEquation(rs[D3DRS_BLENDOPALPHA]));
+        } else {
+            glBlendFunc(source, dest);
+            glBlendEquation(equation);
+        }
+
+        Toggle(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0);
+        glStencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+                      rs[D3DRS_STENCILMASK]);
+        glStencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]), StencilOperation(rs[D3DRS_STENCILZFAIL]),
+                    StencilOperation(rs[D3DRS_STENCILPASS]));
+        glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+
+        DWORD cull = rs[D3DRS_CULLMODE];
+        Toggle(GL_CULL_FACE, cull == D3DCULL_CW || cull == D3DCULL_CCW);
+        glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
+    }
+
+    void ApplySampler(const DWORD* ss) {
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER]));
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                            ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(ss[D3DSAMP_ADDRESSU]));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(ss[D3DSAMP_ADDRESSV]));
+        float bias = 0;
+        std::memcpy(&bias, &ss[D3DSAMP_MIPMAPLODBIAS], sizeof bias);
+        glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
+        glBindSampler(0, sampler);
+    }
+
+    // Attributes in the order the vertex format stores them, at the fixed locations of D3D9.h.
+    void SetVertexFormat(DWORD fvf, GLintptr offset, UINT stride) {
+        glVertexArrayVertexBuffer(vertexArray, 0, vertexStream.Name(), offset, static_cast<GLsizei>(stride));
+        GLuint at = 0;
+        Attribute(0, true, 3, GL_FLOAT, GL_FALSE, at);
+        at += 12;
+        Attribute(1, fvf & D3DFVF_NORMAL, 3, GL_FLOAT, GL_FALSE, at);
+        at += (fvf & D3DFVF_NORMAL) ? 12 : 0;
+        Attribute(3, fvf & D3DFVF_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, at);
+        at += (fvf & D3DFVF_DIFFUSE) ? 4 : 0;
+        Attribute(2, fvf & D3DFVF_TEX1, 2, GL_FLOAT, GL_FALSE, at);
+    }
+
+    void Attribute(GLuint location, bool present, GLint size, GLenum type, GLboolean normalized, GLuint offset) {
+        if (!present) {
+            glDisableVertexArrayAttrib(vertexArray, location);
+            return;
+        }
+        glEnableVertexArrayAttrib(vertexArray, location);
+        glVertexArrayAttribFormat(vertexArray, location, size, type, normalized, offset);
+        glVertexArrayAttribBinding(vertexArray, location, 0);
+    }
+
+    static void Toggle(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
+
+    ContextOwner context;
     SDL_Window* window;
-    SDL_GLContext context;
     int width = 0;
     int height = 0;
+    StreamBuffer vertexStream;
+    StreamBuffer indexStream;
+    FixedFunctionProgram fixedFunction;
+    GLuint vertexArray = 0;
+    GLuint sampler = 0;
 };
 
 }  // namespace
@@ -90,5 +356,10 @@ RenderBackend* CreateGLRenderBackend(HWND window) {
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
-    return new GLRenderBackend(window->Handle(), context);
+    auto* backend = new GLRenderBackend(window->Handle(), context);
+    if (!backend->Build()) {
+        delete backend;
+        return nullptr;
+    }
+    return backend;
 }

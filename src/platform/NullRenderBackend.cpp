@@ -8,10 +8,16 @@ public:
     int Width() const override { return width; }
     int Height() const override { return height; }
     void Clear(bool, bool, bool, std::uint32_t, float, int) override {}
+    void Draw(const DrawState&, const DrawGeometry&) override {}
     void Present() override {}
     std::vector<std::uint8_t> ReadBackBuffer() override {
         return std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0);
     }
+    // Textures keep their texels in memory only.
+    unsigned CreateTexture(bool, int, int, int, bool) override { return 0; }
+    void UploadTexture(unsigned, int, int, int, int, const std::uint32_t*) override {}
+    void GenerateMipmaps(unsigned) override {}
+    void DeleteTexture(unsigned) override {}
 
 private:
     int width;

@@ -4,7 +4,40 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/D3DTypes.h"
 #include "platform/Win32.h"
+
+// The device's whole state as one draw sees it, indexed by Direct3D's own state numbers.
+struct DrawState {
+    static constexpr int kRenderStateCount = 256;
+    static constexpr int kStageStateCount = 33;
+    static constexpr int kSamplerStateCount = 14;
+
+    DWORD renderStates[kRenderStateCount];
+    DWORD stageStates[kStageStateCount];  // stage 0
+    DWORD samplerStates[kSamplerStateCount];  // sampler 0
+    D3DMATRIX world;
+    D3DMATRIX view;
+    D3DMATRIX projection;
+    D3DLIGHT9 light0;
+    BOOL light0Enabled;
+    D3DMATERIAL9 material;
+    DWORD fvf;
+    unsigned texture;  // backend name of the 2-D texture on stage 0, 0 for none
+    unsigned effectProgram;  // 0: the built-in fixed-function program
+};
+
+// Vertices from user memory; indices optional (null: draw the vertices in order).
+struct DrawGeometry {
+    DWORD primitiveType;  // D3DPRIMITIVETYPE
+    const void* vertices;
+    UINT vertexCount;
+    UINT stride;
+    const void* indices;
+    UINT indexCount;
+    UINT indexSize;  // 2 or 4
+    int baseVertex;  // added to every index
+};
 
 class RenderBackend {
 public:
@@ -12,9 +45,20 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void Clear(bool target, bool depth, bool stencil, std::uint32_t argb, float z, int s) = 0;
+    virtual void Draw(const DrawState& state, const DrawGeometry& geometry) = 0;
     virtual void Present() = 0;
     // The back buffer as top-down RGBA rows.
     virtual std::vector<std::uint8_t> ReadBackBuffer() = 0;
+
+    // Textures hold ARGB texels, rows top-down. A name of 0 means the backend keeps none.
+    // opaque: the alpha channel reads as 1 (X8R8G8B8).
+    virtual unsigned CreateTexture(bool cube, int width, int height, int levels, bool opaque) = 0;
+    // face -1 for a 2-D texture, 0 to 5 for a cube face.
+    virtual void UploadTexture(unsigned name, int face, int level, int width, int height,
+                               const std::uint32_t* argb) = 0;
+    // Fills every level below 0 from level 0.
+    virtual void GenerateMipmaps(unsigned name) = 0;
+    virtual void DeleteTexture(unsigned name) = 0;
 };
 
 // Null when the window has no display or OpenGL 4.5 is not available.

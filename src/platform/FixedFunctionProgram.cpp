@@ -1,0 +1,278 @@
+#include "platform/FixedFunctionProgram.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/D3D9.h"
+
+namespace {
+
+enum Flag : GLint {
+    kLighting = 1,
+    kLight0 = 2,
+    kHasNormal = 4,
+    kHasDiffuse = 8,
+    kTextured = 32,
+    kSpecular = 64,
+    kNormalize = 128,
+    kFlat = 256,
+    kAlphaTest = 512,
+};
+
+const char* const kBlockSource = R"(
+layout(std140, binding = 0) uniform FixedFunction {
+    mat4 world;
+    mat4 view;
+    mat4 projection;
+    vec4 materialDiffuse;
+    vec4 materialAmbient;
+    vec4 materialSpecular;
+    vec4 materialEmissive;
+    vec4 lightDiffuse;
+    vec4 lightSpecular;
+    vec4 lightAmbient;
+    vec4 lightDirection;
+    vec4 globalAmbient;
+    float materialPower;
+    int flags;
+    int colorOp;
+    int colorArg1;
+    int colorArg2;
+    int alphaOp;
+    int alphaArg1;
+    int alphaArg2;
+    int alphaFunc;
+    float alphaRef;
+};
+const int kLighting = 1, kLight0 = 2, kHasNormal = 4, kHasDiffuse = 8, kTextured = 32, kSpecular = 64,
+          kNormalize = 128, kFlat = 256, kAlphaTest = 512;
+)";
+
+// Direct3D lights in camera space; directional light 0 only, with the local viewer's specular.
+// A vertex colour, when the format has one, is the diffuse source (Direct3D's colour-vertex default).
+const char* const kVertexSource = R"(
+layout(location = 0) in vec3 inPosition;
+layout(location = 1) in vec3 inNormal;
+layout(location = 2) in vec2 inTexCoord;
+layout(location = 3) in vec4 inDiffuse;
+out vec4 smoothDiffuse;
+flat out vec4 flatDiffuse;
+out vec3 smoothSpecular;
+flat out vec3 flatSpecular;
+out vec2 texCoord;
+
+void main() {
+    vec4 viewPosition = view * world * vec4(inPosition, 1.0);
+    gl_Position = projection * viewPosition;
+    texCoord = inTexCoord;
+    vec4 vertexColor = (flags & kHasDiffuse) != 0 ? inDiffuse : vec4(1.0);
+    vec4 diffuse = vertexColor;
+    vec3 specular = vec3(0.0);
+    if ((flags & kLighting) != 0) {
+        vec4 md = (flags & kHasDiffuse) != 0 ? inDiffuse : materialDiffuse;
+        vec3 n = (flags & kHasNormal) != 0 ? mat3(view) * (mat3(world) * inNormal) : vec3(0.0);
+        if ((flags & kNormalize) != 0 && dot(n, n) > 0.0) n = normalize(n);
+        vec3 color = materialEmissive.rgb + materialAmbient.rgb * globalAmbient.rgb;
+        if ((flags & kLight0) != 0) {
+            vec3 toLight = -(mat3(view) * lightDirection.xyz);
+            if (dot(toLight, toLight) > 0.0) toLight = normalize(toLight);
+            float lambert = max(dot(n, toLight), 0.0);
+            color += materialAmbient.rgb * lightAmbient.rgb + md.rgb * lightDiffuse.rgb * lambert;
+            if ((flags & kSpecular) != 0 && lambert > 0.0) {
+                vec3 toEye = dot(viewPosition.xyz, viewPosition.xyz) > 0.0 ? normalize(-viewPosition.xyz) : vec3(0.0);
+                vec3 halfway = toEye + toLight;
+                halfway = dot(halfway, halfway) > 0.0 ? normalize(halfway) : halfway;
+                float highlight = pow(max(dot(n, halfway), 0.0), materialPower);
+                specular = clamp(materialSpecular.rgb * lightSpecular.rgb * highlight, 0.0, 1.0);
+            }
+        }
+        diffuse = vec4(clamp(color, 0.0, 1.0), clamp(md.a, 0.0, 1.0));
+    }
+    smoothDiffuse = diffuse;
+    flatDiffuse = diffuse;
+    smoothSpecular = specular;
+    flatSpecular = specular;
+}
+)";
+
+const char* const kFragmentSource = R"(
+layout(binding = 0) uniform sampler2D texture0;
+in vec4 smoothDiffuse;
+flat in vec4 flatDiffuse;
+in vec3 smoothSpecular;
+flat in vec3 flatSpecular;
+in vec2 texCoord;
+out vec4 fragColor;
+
+vec4 Argument(int argument, vec4 diffuse, vec4 texel) {
+    int source = argument & 0xF;
+    vec4 value = source == 2 ? texel : source == 3 ? vec4(1.0) : diffuse;
+    if ((argument & 0x10) != 0) value = vec4(1.0) - value;
+    if ((argument & 0x20) != 0) value = vec4(value.a);
+    return value;
+}
+
+vec4 Operation(int op, vec4 a, vec4 b, vec4 current) {
+    switch (op) {
+    case 2: return a;
+    case 3: return b;
+    case 4: return a * b;
+    case 5: return min(a * b * 2.0, 1.0);
+    case 6: return min(a * b * 4.0, 1.0);
+    case 7: return min(a + b, 1.0);
+    case 8: return clamp(a + b - 0.5, 0.0, 1.0);
+    case 9: return clamp((a + b - 0.5) * 2.0, 0.0, 1.0);
+    case 10: return max(a - b, 0.0);
+    case 11: return min(a + b - a * b, 1.0);
+    }
+    return current;
+}
+
+bool Compare(int func, float value, float reference) {
+    switch (func) {
+    case 1: return false;
+    case 2: return value < reference;
+    case 3: return value == reference;
+    case 4: return value <= reference;
+    case 5: return value > reference;
+    case 6: return value != reference;
+    case 7: return value >= reference;
+    }
+    return true;
+}
+
+void main() {
+    bool flatShade = (flags & kFlat) != 0;
+    vec4 diffuse = flatShade ? flatDiffuse : smoothDiffuse;
+    vec3 specular = flatShade ? flatSpecular : smoothSpecular;
+    // A stage without a texture reads as opaque white, as in Direct3D's fixed-function stages.
+    vec4 texel = (flags & kTextured) != 0 ? texture(texture0, texCoord) : vec4(1.0);
+    vec4 color = diffuse;
+    if (colorOp != 1) {
+        color.rgb = Operation(colorOp, Argument(colorArg1, diffuse, texel), Argument(colorArg2, diffuse, texel),
+                              diffuse).rgb;
+        color.a = Operation(alphaOp, Argument(alphaArg1, diffuse, texel), Argument(alphaArg2, diffuse, texel),
+                            diffuse).a;
+    }
+    color.rgb = min(color.rgb + specular, 1.0);
+    if ((flags & kAlphaTest) != 0 && !Compare(alphaFunc, floor(color.a * 255.0 + 0.5), alphaRef)) discard;
+    fragColor = color;
+}
+)";
+
+GLuint Compile(GLenum type, const char* body) {
+    const char* sources[] = {"#version 450 core\n", kBlockSource, body};
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 3, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "The fixed-function program does not compile:\n%s\n", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void CopyMatrix(float (&out)[16], const D3DMATRIX& m) { std::memcpy(out, m.m, sizeof out); }
+
+void CopyColor(float (&out)[4], const D3DCOLORVALUE& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+}  // namespace
+
+FixedFunctionProgram::~FixedFunctionProgram() {
+    glDeleteBuffers(1, &uniformBuffer);
+    glDeleteProgram(program);
+}
+
+bool FixedFunctionProgram::Build() {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentSource);
+    if (vertex == 0 || fragment == 0) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "The fixed-function program does not link:\n%s\n", log);
+        return false;
+    }
+    glCreateBuffers(1, &uniformBuffer);
+    glNamedBufferData(uniformBuffer, sizeof(Block), nullptr, GL_DYNAMIC_DRAW);
+    return true;
+}
+
+FixedFunctionProgram::Block FixedFunctionProgram::BlockFor(const DrawState& state) {
+    const DWORD* rs = state.renderStates;
+    const DWORD* ts = state.stageStates;
+    Block block{};
+    CopyMatrix(block.world, state.world);
+    CopyMatrix(block.view, state.view);
+    CopyMatrix(block.projection, state.projection);
+    CopyColor(block.materialDiffuse, state.material.Diffuse);
+    CopyColor(block.materialAmbient, state.material.Ambient);
+    CopyColor(block.materialSpecular, state.material.Specular);
+    CopyColor(block.materialEmissive, state.material.Emissive);
+    CopyColor(block.lightDiffuse, state.light0.Diffuse);
+    CopyColor(block.lightSpecular, state.light0.Specular);
+    CopyColor(block.lightAmbient, state.light0.Ambient);
+    block.lightDirection[0] = state.light0.Direction.x;
+    block.lightDirection[1] = state.light0.Direction.y;
+    block.lightDirection[2] = state.light0.Direction.z;
+    D3DCOLOR ambient = rs[D3DRS_AMBIENT];
+    block.globalAmbient[0] = static_cast<float>((ambient >> 16) & 0xFF) / 255.0f;
+    block.globalAmbient[1] = static_cast<float>((ambient >> 8) & 0xFF) / 255.0f;
+    block.globalAmbient[2] = static_cast<float>(ambient & 0xFF) / 255.0f;
+    block.globalAmbient[3] = static_cast<float>(ambient >> 24) / 255.0f;
+    block.materialPower = state.material.Power;
+    GLint flags = 0;
+    if (rs[D3DRS_LIGHTING]) flags |= kLighting;
+    // Only directional lights are emulated; light 0 of any other type adds nothing.
+    if (state.light0Enabled && state.light0.Type == D3DLIGHT_DIRECTIONAL) flags |= kLight0;
+    if (state.fvf & D3DFVF_NORMAL) flags |= kHasNormal;
+    if (state.fvf & D3DFVF_DIFFUSE) flags |= kHasDiffuse;
+    if (state.texture != 0) flags |= kTextured;
+    if (rs[D3DRS_SPECULARENABLE]) flags |= kSpecular;
+    if (rs[D3DRS_NORMALIZENORMALS]) flags |= kNormalize;
+    if (rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT) flags |= kFlat;
+    if (rs[D3DRS_ALPHATESTENABLE]) flags |= kAlphaTest;
+    block.flags = flags;
+    block.colorOp = static_cast<GLint>(ts[D3DTSS_COLOROP]);
+    block.colorArg1 = static_cast<GLint>(ts[D3DTSS_COLORARG1]);
+    block.colorArg2 = static_cast<GLint>(ts[D3DTSS_COLORARG2]);
+    block.alphaOp = static_cast<GLint>(ts[D3DTSS_ALPHAOP]);
+    block.alphaArg1 = static_cast<GLint>(ts[D3DTSS_ALPHAARG1]);
+    block.alphaArg2 = static_cast<GLint>(ts[D3DTSS_ALPHAARG2]);
+    block.alphaFunc = static_cast<GLint>(rs[D3DRS_ALPHAFUNC]);
+    block.alphaRef = static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF);
+    return block;
+}
+
+void FixedFunctionProgram::Use(const DrawState& state) {
+    Block block = BlockFor(state);
+    if (!uploadedValid || std::memcmp(&block, &uploaded, sizeof block) != 0) {
+        glNamedBufferSubData(uniformBuffer, 0, sizeof block, &block);
+        uploaded = block;
+        uploadedValid = true;
+    }
+    glUseProgram(program);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniformBuffer);
+}

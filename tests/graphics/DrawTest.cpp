@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "GraphicsFixture.h"
+#include "platform/D3DXTexture.h"
+
+namespace graphics_test {
+namespace {
+
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+
+// The 10 x 10 board in the z = 0 plane, as a fan.
+void FillBoard(BoardVertex (&v)[4], D3DCOLOR color) {
+    v[0] = {-5, 5, 0, color, 0, 0};
+    v[1] = {5, 5, 0, color, 1, 0};
+    v[2] = {5, -5, 0, color, 1, 1};
+    v[3] = {-5, -5, 0, color, 0, 1};
+}
+
+class Draw : public DeviceTest {
+protected:
+    void DrawBoard(D3DCOLOR color) {
+        BoardVertex v[4];
+        FillBoard(v, color);
+        ASSERT_EQ(Device()->SetFVF(0x142), S_OK);
+        ASSERT_EQ(Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, v, sizeof(BoardVertex)), S_OK);
+    }
+};
+
+// At 10 units with a 90-degree field of view the board spans half the height, y 180..540, and
+// 9/16 of that across, x 460..820.
+TEST_F(Draw, UnlitBoardCoversThePixelsOfItsProjection) {
+    const struct {
+        float dx, dy;
+        RECT expected;
+    } cases[] = {
+        {0, 0, {460, 180, 820, 540}},
+        {5, 0, {640, 180, 1000, 540}},
+        {0, -5, {460, 360, 820, 720}},
+    };
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    for (const auto& c : cases) {
+        D3DXMATRIX world;
+        D3DXMatrixTranslation(&world, c.dx, c.dy, 0);
+        Device()->SetTransform(D3DTS_WORLD, &world);
+        ClearBlue();
+        DrawBoard(0xFFFF0000u);
+        ReadBack();
+        RECT box;
+        ASSERT_TRUE(BoundsOf(kRed, box)) << c.dx << "," << c.dy;
+        EXPECT_NEAR(box.left, c.expected.left, 1) << c.dx << "," << c.dy;
+        EXPECT_NEAR(box.top, c.expected.top, 1) << c.dx << "," << c.dy;
+        EXPECT_NEAR(box.right, c.expected.right, 1) << c.dx << "," << c.dy;
+        EXPECT_NEAR(box.bottom, c.expected.bottom, 1) << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(Draw, CounterClockwiseOnScreenIsCulledByDefault) {
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    Device()->SetFVF(0x142);
+    // Seen by the camera: bottom-left, bottom-right, top is counter-clockwise.
+    BoardVertex counterClockwise[3] = {{-5, -5, 0, 0xFFFF0000u, 0, 0}, {5, -5, 0, 0xFFFF0000u, 0, 0},
+                                       {0, 5, 0, 0xFFFF0000u, 0, 0}};
+    BoardVertex clockwise[3] = {counterClockwise[0], counterClockwise[2], counterClockwise[1]};
+    const struct {
+        const char* name;
+        DWORD cull;
+        const BoardVertex* triangle;
+        bool drawn;
+    } cases[] = {
+        {"ccw, cull ccw", D3DCULL_CCW, counterClockwise, false},
+        {"cw, cull ccw", D3DCULL_CCW, clockwise, true},
+        {"ccw, cull none", D3DCULL_NONE, counterClockwise, true},
+        {"cw, cull cw", D3DCULL_CW, clockwise, false},
+        {"ccw, cull cw", D3DCULL_CW, counterClockwise, true},
+    };
+    for (const auto& c : cases) {
+        Device()->SetRenderState(D3DRS_CULLMODE, c.cull);
+        ClearBlue();
+        Device()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, c.triangle, sizeof(BoardVertex));
+        ReadBack();
+        EXPECT_EQ(Near(At(640, 400), kRed), c.drawn) << c.name << ": " << ToString(At(640, 400));
+    }
+}
+
+D3DCOLOR RedTopGreenBottom(int, int y) { return y == 0 ? 0xFFFF0000u : 0xFF00FF00u; }
+
+TEST_F(Draw, TextureRowZeroIsTheTopOfTheBoard) {
+    std::string path = WriteTestPng("rows.png", 2, 2, RedTopGreenBottom);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileEx(Device(), path.c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+                                          D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                          nullptr, &texture),
+              S_OK);
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    Device()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    Device()->SetTexture(0, texture);
+    ClearBlue();
+    DrawBoard(0xFFFFFFFFu);
+    ReadBack();
+    EXPECT_TRUE(Near(At(640, 200), kRed)) << ToString(At(640, 200));
+    EXPECT_TRUE(Near(At(640, 520), Rgba{0, 255, 0, 255})) << ToString(At(640, 520));
+    texture->Release();
+    // A freed texture leaves the stage empty: the board is its vertex colour again.
+    ClearBlue();
+    DrawBoard(0xFFFFFFFFu);
+    ReadBack();
+    EXPECT_TRUE(Near(At(640, 200), Rgba{255, 255, 255, 255})) << ToString(At(640, 200));
+}
+
+TEST_F(Draw, SourceAlphaBlendsOverTheBackground) {
+    const struct {
+        D3DCOLOR color;
+        Rgba expected;
+    } cases[] = {
+        {0x80FF0000u, {128, 0, 127, 255}},
+        {0x00FF0000u, kBlue},
+        {0xFFFF0000u, kRed},
+        {0x4000FF00u, {0, 64, 191, 255}},
+    };
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    for (const auto& c : cases) {
+        ClearBlue();
+        DrawBoard(c.color);
+        ReadBack();
+        EXPECT_TRUE(Near(At(640, 360), c.expected, 2)) << std::hex << c.color << ": " << ToString(At(640, 360));
+    }
+}
+
+// The board as a mesh would send it: 0x112 vertices with normals toward the camera, indexed.
+TEST_F(Draw, LitMeshQuadFollowsLightAndMaterial) {
+    MeshVertex v[4] = {{-5, 5, 0, 0, 0, -1, 0, 0}, {5, 5, 0, 0, 0, -1, 1, 0}, {5, -5, 0, 0, 0, -1, 1, 1},
+                       {-5, -5, 0, 0, 0, -1, 0, 1}};
+    const std::uint16_t indices16[6] = {0, 1, 2, 0, 2, 3};
+    const std::uint32_t indices32[6] = {0, 1, 2, 0, 2, 3};
+    const struct {
+        const char* name;
+        D3DVECTOR direction;
+        D3DCOLORVALUE lightAmbient;
+        D3DFORMAT indexFormat;
+        Rgba expected;
+    } cases[] = {
+        {"facing the light", {0, 0, 1}, {0, 0, 0, 1}, D3DFMT_INDEX16, {255, 0, 0, 255}},
+        {"light behind", {0, 0, -1}, {0, 0, 0, 1}, D3DFMT_INDEX32, {0, 0, 0, 255}},
+        {"light at 60 degrees", {0, -0.8660254f, 0.5f}, {0, 0, 0, 1}, D3DFMT_INDEX16, {128, 0, 0, 255}},
+        {"ambient only", {0, 0, -1}, {1, 1, 1, 1}, D3DFMT_INDEX16, {0, 128, 0, 255}},
+    };
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 1);
+    Device()->SetRenderState(D3DRS_SPECULARENABLE, 0);
+    D3DMATERIAL9 material{};
+    material.Diffuse = {1, 0, 0, 1};
+    material.Ambient = {0, 0.5f, 0, 1};
+    Device()->SetMaterial(&material);
+    Device()->SetFVF(0x112);
+    for (const auto& c : cases) {
+        GraphicsDevice::Instance().SetDirectionalLight(c.direction, {1, 1, 1, 1}, c.lightAmbient, {0, 0, 0, 0});
+        ClearBlue();
+        const void* indices = c.indexFormat == D3DFMT_INDEX16 ? static_cast<const void*>(indices16) : indices32;
+        ASSERT_EQ(Device()->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, c.indexFormat, v,
+                                                   sizeof(MeshVertex)),
+                  S_OK);
+        ReadBack();
+        EXPECT_TRUE(Near(At(640, 360), c.expected, 2)) << c.name << ": " << ToString(At(640, 360));
+    }
+}
+
+TEST_F(Draw, BadDrawsAreRefusedAndDrawNothing) {
+    MeshVertex v[4] = {};
+    const std::uint16_t outside[3] = {0, 1, 4};
+    const std::uint16_t below[3] = {1, 2, 3};
+    Device()->SetFVF(0x112);
+    EXPECT_EQ(Device()->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 1, outside, D3DFMT_INDEX16, v,
+                                               sizeof(MeshVertex)),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(Device()->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 2, 2, 1, below, D3DFMT_INDEX16, v,
+                                               sizeof(MeshVertex)),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(Device()->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 1, below, D3DFMT_UNKNOWN, v,
+                                               sizeof(MeshVertex)),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(Device()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, 24), D3DERR_INVALIDCALL) << "stride too short";
+    EXPECT_EQ(Device()->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(9), 1, v, sizeof(MeshVertex)),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(Device()->SetFVF(0x004), D3DERR_INVALIDCALL) << "no position";
+    DWORD fvf = 0;
+    Device()->GetFVF(&fvf);
+    EXPECT_EQ(fvf, 0x112u);
+}
+
+}  // namespace
+}  // namespace graphics_test

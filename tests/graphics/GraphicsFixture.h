@@ -1,0 +1,56 @@
+#pragma once
+// A graphics device on a hidden 1280 x 720 window (or a headless one), and pixel helpers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/GraphicsDevice.h"
+
+namespace graphics_test {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// The vertex layouts of the game's two formats.
+struct BoardVertex {
+    float x, y, z;
+    D3DCOLOR color;
+    float u, v;
+};
+struct MeshVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+
+class DeviceTest : public ::testing::Test {
+protected:
+    // headless: a window without display, so the device draws nothing but keeps textures.
+    void OpenDevice(bool headless);
+    void SetUp() override;
+    void TearDown() override;
+
+    IDirect3DDevice9* Device() { return GraphicsDevice::Instance().Device(); }
+    void ClearBlue();
+    void ReadBack() { pixels = Device()->ReadBackBuffer(); }
+    Rgba At(int x, int y) const;
+    // The pixels whose colour is near the given one, as a bounding box; false when none.
+    bool BoundsOf(Rgba color, RECT& box) const;
+    // A camera 10 units in front of the z = 0 plane looking along +Z, 90 degrees high.
+    void SetCamera();
+
+    std::vector<std::uint8_t> pixels;
+    HWND window = nullptr;
+};
+
+bool Near(Rgba a, Rgba b, int tolerance = 3);
+std::string ToString(Rgba c);
+// A scratch folder for one test.
+std::string ScratchDir();
+// Writes a PNG whose texel (x, y) is colorAt(x, y) (ARGB).
+std::string WriteTestPng(const std::string& name, int width, int height, D3DCOLOR (*colorAt)(int, int));
+
+}  // namespace graphics_test
