@@ -1,8 +1,10 @@
 #include "app/GraphicsDevice.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/ZeroFilled.h"
+#include "velokit/CTexture.h"
 
 GraphicsDevice& GraphicsDevice::Instance() {
     static GraphicsDevice& graphics = *CreateZeroFilled<GraphicsDevice>();
@@ -39,14 +41,21 @@ bool GraphicsDevice::Initialize(HWND window, int width, int height, bool fullScr
         {D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE},
         {D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE},
     };
+    device = nullptr;
     for (const auto& attempt : attempts) {
         if (SUCCEEDED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, attempt.type, window, attempt.flags,
                                              &presentParameters, &device))) {
-            return true;
+            break;
         }
     }
-    MessageBoxA(window, "Direct3Dの初期化に失敗", "Direct3D初期化", MB_OK | MB_ICONERROR);
-    return false;
+    if (device == nullptr) {
+        MessageBoxA(window, "Direct3Dの初期化に失敗", "Direct3D初期化", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    D3DXCreateSprite(device, &sprite);
+    D3DXCreateFontA(device, 24, 12, 0, 1, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, "ＭＳ Ｐゴシック", &font);
+    return true;
 }
 
 static DWORD FloatBits(float value) {
@@ -112,7 +121,41 @@ void GraphicsDevice::SetBlendForAlpha(bool depthWrite) {
     device->SetRenderState(D3DRS_ZWRITEENABLE, depthWrite ? 1 : 0);
 }
 
+void GraphicsDevice::DrawSprite(const Velokit::CTexture* texture, const D3DXVECTOR2& position,
+                                const RECT* sourceRect, const D3DXVECTOR2* scale) {
+    if (texture == nullptr || texture->texture == nullptr) {
+        return;
+    }
+    const RECT& rect = sourceRect != nullptr ? *sourceRect : texture->rect;
+    float w = static_cast<float>(rect.right - rect.left);
+    float h = static_cast<float>(rect.bottom - rect.top);
+    float diagonal = std::sqrt(w * w + h * h);
+    if (diagonal == 0) {
+        return;  // an empty rectangle has no size to scale to
+    }
+    float f = 100 / diagonal;
+    D3DXMATRIX transform;
+    D3DXMatrixScaling(&transform, f, f, 0);
+    if (scale != nullptr) {
+        D3DXMATRIX scaling;
+        D3DXMatrixScaling(&scaling, scale->x, scale->y, 0);
+        transform = scaling * transform;
+    }
+    transform._41 += position.x;
+    transform._42 += position.y;
+    sprite->SetTransform(&transform);
+    sprite->Draw(texture->texture, &rect, nullptr, nullptr, 0xFFFFFFFFu);
+}
+
 void GraphicsDevice::Release() {
+    if (sprite != nullptr) {
+        sprite->Release();
+        sprite = nullptr;
+    }
+    if (font != nullptr) {
+        font->Release();
+        font = nullptr;
+    }
     if (device != nullptr) {
         device->Release();
         device = nullptr;

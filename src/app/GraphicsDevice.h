@@ -1,7 +1,13 @@
 #pragma once
 // Owns the Direct3D objects of the process and the render states every draw takes for granted.
 #include "platform/D3D9.h"
+#include "platform/D3DXFont.h"
 #include "platform/D3DXMath.h"
+#include "platform/D3DXSprite.h"
+
+namespace Velokit {
+class CTexture;
+}
 
 class GraphicsDevice {
 public:
@@ -12,9 +18,15 @@ public:
     void SetDirectionalLight(const D3DVECTOR& direction, const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient,
                              const D3DCOLORVALUE& specular);
     void SetBlendForAlpha(bool depthWrite);
+    // Draws sourceRect (null: the record's whole rect) of the picture with the open sprite batch,
+    // sized so its diagonal is 100 pixels before scale (null: 1, 1) applies, top-left at position.
+    void DrawSprite(const Velokit::CTexture* texture, const D3DXVECTOR2& position, const RECT* sourceRect,
+                    const D3DXVECTOR2* scale);
     void Release();
 
     IDirect3DDevice9* Device() const { return device; }
+    ID3DXSprite* Sprite() const { return sprite; }
+    ID3DXFont* Font() const { return font; }
     int BackBufferWidth() const { return static_cast<int>(presentParameters.BackBufferWidth); }
     int BackBufferHeight() const { return static_cast<int>(presentParameters.BackBufferHeight); }
 
@@ -22,4 +34,6 @@ private:
     IDirect3D9* direct3d;
     IDirect3DDevice9* device;
     D3DPRESENT_PARAMETERS presentParameters;
+    ID3DXSprite* sprite;
+    ID3DXFont* font;
 };

@@ -1,5 +1,7 @@
 #include "app/HudList.h"
 
+#include "app/GraphicsDevice.h"
+
 void HudList::UpdateAll() {
     for (UserInterfaceBase* widget : widgets) {
         widget->Update();
@@ -7,9 +9,12 @@ void HudList::UpdateAll() {
 }
 
 void HudList::DrawAll() {
+    ID3DXSprite* sprite = GraphicsDevice::Instance().Sprite();
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
     for (UserInterfaceBase* widget : widgets) {
         widget->Draw();
     }
+    sprite->End();
 }
 
 void HudList::Clear() {

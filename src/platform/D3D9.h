@@ -298,6 +298,9 @@ public:
     std::vector<std::uint8_t> ReadBackBuffer() { return backend->ReadBackBuffer(); }
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return presentParameters; }
     RenderBackend& Backend() { return *backend; }
+    // Not Direct3D: every state at once, for the sprite batch to save and put back.
+    const DrawState& State() const { return state; }
+    void RestoreState(const DrawState& saved, IDirect3DBaseTexture9* texture);
     void ForgetTexture(const IDirect3DBaseTexture9* texture);
 
 private:

@@ -170,6 +170,11 @@ void IDirect3DDevice9::ForgetTexture(const IDirect3DBaseTexture9* texture) {
     }
 }
 
+void IDirect3DDevice9::RestoreState(const DrawState& saved, IDirect3DBaseTexture9* texture) {
+    state = saved;
+    SetTexture(0, texture);
+}
+
 HRESULT IDirect3DDevice9::SetFVF(DWORD newFvf) {
     // Positions are required; only the parts the game's two formats use are understood.
     if ((newFvf & D3DFVF_XYZ) == 0 || (newFvf & ~(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1)) != 0) {
