@@ -1,10 +1,50 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "platform/DSound.h"
 #include "platform/Win32.h"
 
-// Plays the game's sound effects and music by table index.
+// Owns the sound device and every sound of the game, loaded whole before the first frame.
+// Sounds are named by their index in the effect table or the music table. A sound whose
+// file is missing or unreadable keeps its index and plays nothing.
 class SoundManager {
 public:
+    static constexpr int kEffectCount = 26;
+    static constexpr int kMusicCount = 4;
+
     static SoundManager& Instance();
+    // Opens the device and loads every sound; once, before the first frame.
     void Initialize(HWND window);
+    // Empties the lists and lets go of the device.
     void Release();
+
+    // Starts the effect; one that is already playing starts over from its first sample.
+    void PlayEffect(int index);
+    // Starts the effect unless it is already playing, which then simply goes on.
+    void StartEffect(int index);
+    void LoopEffect(int index);
+    // Stops the effect and rewinds it.
+    void StopEffect(int index);
+    // Plays the music from its beginning, looping.
+    void PlayMusic(int index);
+    // Stops the music where it is.
+    void StopMusic(int index);
+    bool IsMusicPlaying(int index);
+    // Stops and rewinds every effect, then every piece of music.
+    void StopAll();
+
+private:
+    bool LoadWav(const std::string& path, IDirectSoundBuffer8*& buffer, IDirectSound3DBuffer*& buffer3D);
+    void Add(const std::string& path, DWORD mode, std::vector<IDirectSoundBuffer8*>& list,
+             std::vector<IDirectSound3DBuffer*>& list3D);
+    static IDirectSoundBuffer8* At(const std::vector<IDirectSoundBuffer8*>& list, int index);
+
+    IDirectSound8* device;
+    IDirectSoundBuffer* primary;
+    std::vector<IDirectSoundBuffer8*> music;
+    std::vector<IDirectSound3DBuffer*> music3D;
+    std::vector<IDirectSoundBuffer8*> effects;
+    std::vector<IDirectSound3DBuffer*> effects3D;
+    IDirectSound3DListener* listener;
 };
