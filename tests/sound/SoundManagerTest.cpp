@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "SoundFixtures.h"
+#include "sound/SoundManager.h"
+
+using namespace soundtest;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A data folder of its own, with the game's sound files as the test writes them.
+class SoundManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void Effect(const std::string& name, const std::vector<Tone>& tone) {
+        WriteFile(dir + "/Resources/Sound/SE/" + name, PcmWave(1, 44100, 16, ToneSamples(tone)));
+    }
+    void Music(const std::string& name, const std::vector<Tone>& tone) {
+        WriteFile(dir + "/Resources/Sound/BGM/" + name, PcmWave(1, 44100, 16, ToneSamples(tone)));
+    }
+    // Loads, plays through the wave-file output and tells what came out.
+    std::vector<Stretch> PlayAndListen(const std::function<void(SoundManager&)>& play) {
+        std::string output = CaptureOutputTo(dir);
+        SoundManager& sound = SoundManager::Instance();
+        ::testing::internal::CaptureStderr();
+        sound.Initialize(nullptr);
+        log = ::testing::internal::GetCapturedStderr();
+        play(sound);
+        sound.Release();  // closing the device completes the file
+        return Listen(output);
+    }
+    std::string dir;
+    std::string log;  // what Initialize said
+};
+
+struct RepeatCase {
+    const char* name;
+    void (SoundManager::*play)(int);
+    const char* shape;
+};
+
+class RepeatedPlay : public SoundManagerTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatedPlay, WhileTheEffectIsStillPlaying) {
+    Effect("decide.wav", {{500, 400}, {1500, 800}});
+    auto play = GetParam().play;
+    std::vector<Stretch> runs = PlayAndListen([&](SoundManager& sound) {
+        (sound.*play)(0);
+        std::this_thread::sleep_for(600ms);  // in the middle of the high part
+        (sound.*play)(0);
+        std::this_thread::sleep_for(1600ms);
+    });
+    EXPECT_EQ(Shape(runs), GetParam().shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, RepeatedPlay,
+    ::testing::Values(RepeatCase{"PlayEffectStartsOver", &SoundManager::PlayEffect, "LHLHS"},
+                      RepeatCase{"StartEffectLetsItGoOn", &SoundManager::StartEffect, "LHS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundManagerTest, StopAllSilencesEffectsAndMusic) {
+    Effect("resultDrum.wav", {{500, 1500}});
+    Music("hearing_rain2.wav", {{500, 300}});
+    bool playingBefore = false;
+    bool playingAfter = true;
+    std::vector<Stretch> runs = PlayAndListen([&](SoundManager& sound) {
+        sound.PlayEffect(25);
+        sound.PlayMusic(1);
+        std::this_thread::sleep_for(400ms);
+        playingBefore = sound.IsMusicPlaying(1);
+        sound.StopAll();
+        playingAfter = sound.IsMusicPlaying(1);
+        std::this_thread::sleep_for(600ms);
+    });
+    EXPECT_TRUE(playingBefore);
+    EXPECT_FALSE(playingAfter);
+    ASSERT_EQ(Shape(runs), "LS");
+    EXPECT_GE(runs.back().windows, 45) << "silent from StopAll to the end";
+}
+
+TEST_F(SoundManagerTest, MusicLoopsAndStartsFromItsBeginningAgain) {
+    Music("hearing_rain2.wav", {{500, 300}, {1500, 300}});
+    bool playing = false;
+    bool stopped = true;
+    std::vector<Stretch> runs = PlayAndListen([&](SoundManager& sound) {
+        sound.PlayMusic(1);
+        std::this_thread::sleep_for(1350ms);  // two rounds and part of the third
+        playing = sound.IsMusicPlaying(1);
+        sound.StopMusic(1);
+        stopped = !sound.IsMusicPlaying(1);
+        std::this_thread::sleep_for(300ms);
+        sound.PlayMusic(1);
+        std::this_thread::sleep_for(450ms);
+    });
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(stopped);
+    std::string shape = Shape(runs);
+    std::size_t pause = shape.find('S');
+    ASSERT_NE(pause, std::string::npos) << shape;
+    EXPECT_EQ(shape.substr(0, 4), "LHLH") << "it loops: " << shape;
+    EXPECT_EQ(shape.substr(pause), "SLH") << shape;
+    // Runs start with the leading silence; the low part after the pause is whole.
+    std::size_t at = runs.front().kind == 'S' ? pause + 2 : pause + 1;
+    ASSERT_LT(at, runs.size());
+    EXPECT_GE(runs[at].windows, 26) << "played from the beginning, not from where it stopped";
+}
+
+TEST_F(SoundManagerTest, MissingAndBrokenFilesKeepTheirIndex) {
+    WriteFile(dir + "/Resources/Sound/SE/decide.wav", "RIFF but not really");
+    Effect("jump.wav", {{1500, 300}});
+    Music("atmosphere.wav", {{500, 2000}});
+    bool musicPlaying[SoundManager::kMusicCount] = {};
+    std::vector<Stretch> runs = PlayAndListen([&](SoundManager& sound) {
+        for (int i = 0; i < SoundManager::kMusicCount; ++i) {
+            sound.PlayMusic(i);
+            musicPlaying[i] = sound.IsMusicPlaying(i);
+            sound.StopMusic(i);
+        }
+        for (int outside : {-1, SoundManager::kEffectCount, 1000}) {
+            sound.PlayEffect(outside);
+            sound.StartEffect(outside);
+            sound.LoopEffect(outside);
+            sound.StopEffect(outside);
+            sound.PlayMusic(outside);
+            sound.StopMusic(outside);
+            EXPECT_FALSE(sound.IsMusicPlaying(outside));
+        }
+        sound.PlayEffect(0);
+        sound.LoopEffect(3);
+        std::this_thread::sleep_for(400ms);
+        sound.PlayEffect(4);
+        std::this_thread::sleep_for(500ms);
+    });
+    EXPECT_FALSE(musicPlaying[0]);
+    EXPECT_FALSE(musicPlaying[1]);
+    EXPECT_TRUE(musicPlaying[2]);
+    EXPECT_FALSE(musicPlaying[3]);
+    ASSERT_EQ(Shape(runs), "HS");
+    EXPECT_GE(runs.front().windows, 35) << "effects 0 and 3 play nothing";
+
+    EXPECT_NE(log.find("Cannot play the sound Resources/Sound/SE/decide.wav"), std::string::npos) << log;
+    EXPECT_NE(log.find("Resources/Sound/BGM/title.wav"), std::string::npos) << log;
+    EXPECT_EQ(log.find("jump.wav"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), SoundManager::kEffectCount + SoundManager::kMusicCount - 2);
+}
+
+}  // namespace
