@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "GameRun.h"
 #include "SoundFixtures.h"
 #include "platform/DSound.h"
 

@@ -82,13 +82,6 @@ std::string ToneSamples(const std::vector<Tone>& pieces) {
     return samples;
 }
 
-std::string ScratchDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("drizzle-sound-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -28,7 +28,6 @@ struct Tone {
 // Mono 16-bit samples at 44100 Hz, half of full scale.
 std::string ToneSamples(const std::vector<Tone>& pieces);
 
-std::string ScratchDir(const std::string& name);
 void WriteFile(const std::string& path, const std::string& bytes);
 
 // Sends everything OpenAL Soft mixes from now on into a wave file in dir (stereo, 16 bit,

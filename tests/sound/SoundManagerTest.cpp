@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "GameRun.h"
 #include "SoundFixtures.h"
 #include "sound/SoundManager.h"
 
@@ -18,7 +19,7 @@ namespace {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void Effect(const std::string& name, const std::vector<Tone>& tone) {

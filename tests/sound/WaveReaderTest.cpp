@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GameRun.h"
 #include "SoundFixtures.h"
 #include "sound/WaveReader.h"
 
@@ -34,7 +35,7 @@ class WaveReaderReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(WaveReaderReads, FormatAndSamples) {
     const ReadCase& c = GetParam();
-    std::string path = ScratchDir(std::string("read-") + c.name) + "/sound.wav";
+    std::string path = e2e::ScratchDir(std::string("read-") + c.name) + "/sound.wav";
     WriteFile(path, c.file);
 
     WaveReader reader;
@@ -100,7 +101,7 @@ struct BadCase {
 class WaveReaderRefuses : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(WaveReaderRefuses, WithFailAndNothingOpen) {
-    std::string path = ScratchDir(std::string("bad-") + GetParam().name) + "/sound.wav";
+    std::string path = e2e::ScratchDir(std::string("bad-") + GetParam().name) + "/sound.wav";
     WriteFile(path, GetParam().file);
     WaveReader reader;
     EXPECT_EQ(reader.Open(path), E_FAIL);
@@ -132,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WaveReader, MissingFileFails) {
     WaveReader reader;
-    EXPECT_EQ(reader.Open(ScratchDir("missing") + "/none.wav"), E_FAIL);
+    EXPECT_EQ(reader.Open(e2e::ScratchDir("missing") + "/none.wav"), E_FAIL);
 }
 
 TEST(WaveReader, ReopenAndCloseLetGoOfTheEarlierFile) {
-    std::string dir = ScratchDir("reopen");
+    std::string dir = e2e::ScratchDir("reopen");
     WriteFile(dir + "/a.wav", PcmWave(2, 44100, 16, std::string(400, 'a')));
     WriteFile(dir + "/b.wav", Riff({{"fmt ", Extensible(1, 8)}, {"data", "bb"}}));
     WaveReader reader;
