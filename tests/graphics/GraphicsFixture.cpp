@@ -39,18 +39,7 @@ Rgba DeviceTest::At(int x, int y) const {
 }
 
 bool DeviceTest::BoundsOf(Rgba color, RECT& box) const {
-    box = RECT{1280, 720, -1, -1};
-    for (int y = 0; y < 720; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            if (Near(At(x, y), color, 8)) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-        }
-    }
-    return box.right > 0;
+    return BoundsWhere([color](Rgba c) { return Near(c, color, 8); }, box);
 }
 
 void DeviceTest::SetCamera() {

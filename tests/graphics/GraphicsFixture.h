@@ -2,6 +2,7 @@
 // A graphics device on a hidden 1280 x 720 window (or a headless one), and pixel helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,20 @@ protected:
     Rgba At(int x, int y) const;
     // The pixels whose colour is near the given one, as a bounding box; false when none.
     bool BoundsOf(Rgba color, RECT& box) const;
+    template <typename Predicate>
+    bool BoundsWhere(Predicate wanted, RECT& box) const {
+        box = RECT{1280, 720, -1, -1};
+        for (int y = 0; y < 720; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                if (!wanted(At(x, y))) continue;
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+        }
+        return box.right > 0;
+    }
     // A camera 10 units in front of the z = 0 plane looking along +Z, 90 degrees high.
     void SetCamera();
 

@@ -1,0 +1,15 @@
+#include "velokit/TexturePolygonBoard.h"
+
+#include "app/GraphicsDevice.h"
+
+namespace Velokit {
+
+void TexturePolygonBoard::Draw(const D3DXMATRIX& world) {
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    std::shared_ptr<TextureHolder> held = texture.lock();
+    device->SetTexture(0, held != nullptr ? held->texture : nullptr);
+    device->SetTransform(D3DTS_WORLD, &world);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, sizeof(BoardVertex));
+}
+
+}  // namespace Velokit
