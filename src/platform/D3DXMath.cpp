@@ -245,6 +245,29 @@ D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3
     return out;
 }
 
+HRESULT D3DXMatrixDecompose(D3DXVECTOR3* scale, D3DXQUATERNION* rotation, D3DXVECTOR3* translation,
+                            const D3DXMATRIX* m) {
+    D3DXVECTOR3 axes[3] = {{m->_11, m->_12, m->_13}, {m->_21, m->_22, m->_23}, {m->_31, m->_32, m->_33}};
+    D3DXVECTOR3 s(D3DXVec3Length(&axes[0]), D3DXVec3Length(&axes[1]), D3DXVec3Length(&axes[2]));
+    if (s.x == 0.0f || s.y == 0.0f || s.z == 0.0f) return E_FAIL;
+    // A mirrored basis keeps its handedness in the scale, so the rest is a pure rotation.
+    D3DXVECTOR3 cross;
+    D3DXVec3Cross(&cross, &axes[0], &axes[1]);
+    if (D3DXVec3Dot(&cross, &axes[2]) < 0.0f) s.x = -s.x;
+    D3DXMATRIX r;
+    D3DXMatrixIdentity(&r);
+    const float lengths[3] = {s.x, s.y, s.z};
+    for (int row = 0; row < 3; ++row) {
+        r.m[row][0] = axes[row].x / lengths[row];
+        r.m[row][1] = axes[row].y / lengths[row];
+        r.m[row][2] = axes[row].z / lengths[row];
+    }
+    *scale = s;
+    D3DXQuaternionRotationMatrix(rotation, &r);
+    *translation = D3DXVECTOR3(m->_41, m->_42, m->_43);
+    return S_OK;
+}
+
 D3DXQUATERNION* D3DXQuaternionIdentity(D3DXQUATERNION* out) {
     *out = D3DXQUATERNION(0, 0, 0, 1);
     return out;

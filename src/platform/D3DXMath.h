@@ -1,6 +1,7 @@
 #pragma once
 // D3DX's math: left-handed, row vectors, A * B applies A first, matrices stored row by row.
 #include "platform/D3DTypes.h"
+#include "platform/Win32.h"
 
 constexpr float D3DX_PI = 3.14159265358979323846f;
 inline float D3DXToRadian(float degrees) { return degrees * (D3DX_PI / 180.0f); }
@@ -108,6 +109,10 @@ D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pit
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zn, float zf);
 D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
                                const D3DXVECTOR3* up);
+// Splits an affine matrix into scale, rotation and translation (scale first, then rotation, then
+// translation). Fails when an axis has no length.
+HRESULT D3DXMatrixDecompose(D3DXVECTOR3* scale, D3DXQUATERNION* rotation, D3DXVECTOR3* translation,
+                            const D3DXMATRIX* m);
 
 D3DXQUATERNION* D3DXQuaternionIdentity(D3DXQUATERNION* out);
 D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION* a, const D3DXQUATERNION* b);

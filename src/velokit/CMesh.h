@@ -1,0 +1,39 @@
+#pragma once
+// A static model from one .x file: the mesh, its materials, a normal per face and its radius.
+#include <string>
+#include <vector>
+
+#include "platform/D3D9.h"
+#include "platform/D3DXLoadMesh.h"
+
+namespace Velokit {
+
+class CMesh {
+public:
+    CMesh() = default;
+    ~CMesh();
+    CMesh(const CMesh&) = delete;
+    CMesh& operator=(const CMesh&) = delete;
+
+    bool Load(IDirect3DDevice9* device, const std::string& path);
+    void Release();
+
+    ID3DXMesh* mesh = nullptr;
+    std::vector<D3DMATERIAL9> materials;
+    // Where each material's texture is looked for: the mesh's directory + the material's file name.
+    std::vector<std::string> texturePaths;
+    int materialCount = 0;
+    ID3DXBuffer* adjacency = nullptr;
+    std::string fileName;
+    std::vector<D3DXVECTOR3> faceNormals;
+    float boundingRadius = 0;
+
+private:
+    void ComputeFaceData();
+};
+
+// A ray in world space against the mesh placed by world; distance is in units of direction.
+bool IntersectMesh(const CMesh& mesh, const D3DXMATRIX& world, const D3DXVECTOR3& origin,
+                   const D3DXVECTOR3& direction, float* distance);
+
+}  // namespace Velokit
