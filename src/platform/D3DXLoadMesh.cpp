@@ -1,6 +1,7 @@
 #include "platform/D3DXLoadMesh.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/XFileReader.h"
@@ -44,8 +45,10 @@ HRESULT LoadMesh(std::string_view text, const std::string& sourceName, DWORD opt
 }  // namespace
 
 bool ReadXFileText(const char* fileName, std::string* text) {
-    std::ifstream file(fileName, std::ios::binary | std::ios::ate);
-    if (!file) {
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(fileName, error)) file.open(fileName, std::ios::binary | std::ios::ate);
+    if (!file.is_open()) {
         std::fprintf(stderr, "%s: cannot be opened\n", fileName);
         return false;
     }

@@ -153,6 +153,19 @@ HRESULT ID3DXMesh::CloneMeshFVF(DWORD cloneOptions, DWORD cloneFvf, IDirect3DDev
     return S_OK;
 }
 
+HRESULT ID3DXMesh::DrawSubset(DWORD attribId) {
+    if (device == nullptr) return D3DERR_INVALIDCALL;
+    device->SetFVF(fvf);
+    bool wide = (options & D3DXMESH_32BIT) != 0;
+    for (const D3DXATTRIBUTERANGE& range : attributeTable) {
+        if (range.AttribId != attribId || range.VertexCount == 0) continue;
+        const unsigned char* first = &indices[std::size_t(range.FaceStart) * 3 * (wide ? 4 : 2)];
+        device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, range.VertexStart, range.VertexCount, range.FaceCount, first,
+                                       wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16, vertices.data(), layout.size);
+    }
+    return S_OK;
+}
+
 bool ID3DXMesh::Intersect(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, Hit* hit) {
     if (raySceneStale) PrepareRayScene();
     return rayScene->Intersect(origin, direction, hit);

@@ -5,20 +5,14 @@
 #include <vector>
 
 #include "platform/ComObject.h"
+#include "platform/D3D9.h"
 #include "platform/D3DXMath.h"
-#include "platform/Win32.h"
 
-class IDirect3DDevice9;
 class MeshRayScene;
 
-constexpr DWORD D3DFVF_XYZ = 0x002;
-constexpr DWORD D3DFVF_NORMAL = 0x010;
-constexpr DWORD D3DFVF_DIFFUSE = 0x040;
-constexpr DWORD D3DFVF_TEX1 = 0x100;
 constexpr DWORD D3DFVF_POSITION_MASK = 0x400E;
 constexpr DWORD D3DFVF_TEXCOUNT_MASK = 0xF00;
 constexpr DWORD D3DFVF_TEXCOUNT_SHIFT = 8;
-constexpr HRESULT D3DERR_INVALIDCALL = static_cast<HRESULT>(0x8876086Cu);
 
 constexpr DWORD D3DXMESH_32BIT = 0x001;
 constexpr DWORD D3DXMESH_VB_MANAGED = 0x020;
@@ -73,6 +67,8 @@ public:
     // With a null table only the size is returned.
     HRESULT GetAttributeTable(D3DXATTRIBUTERANGE* table, DWORD* size) const;
     HRESULT CloneMeshFVF(DWORD cloneOptions, DWORD cloneFvf, IDirect3DDevice9* cloneDevice, ID3DXMesh** clone) const;
+    // Draws the faces of one attribute with the device's current states.
+    HRESULT DrawSubset(DWORD attribId);
 
     // Not D3DX: read access for the ray scene and the helpers.
     DWORD Index(DWORD corner) const;

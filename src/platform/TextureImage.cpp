@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -183,7 +184,9 @@ bool DecodeDdsCube(const std::uint8_t* data, std::size_t size, CubeImage& out) {
 }
 
 bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
-    if (path == nullptr) return false;
+    // A directory opens as a stream but throws when read (a material without a texture names one).
+    std::error_code error;
+    if (path == nullptr || !std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

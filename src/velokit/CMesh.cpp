@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/GraphicsDevice.h"
 #include "velokit/MeshPath.h"
 
 namespace Velokit {
@@ -20,22 +21,33 @@ bool CMesh::Load(IDirect3DDevice9* device, const std::string& path) {
         return false;
     }
     materialCount = static_cast<int>(count);
+    textures = std::make_unique<CTexture[]>(count);
     const auto* loaded = static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer());
     for (DWORD i = 0; i < count; ++i) {
         D3DMATERIAL9 material = loaded[i].MatD3D;
         material.Ambient = material.Diffuse;
         materials.push_back(material);
         const char* texture = loaded[i].pTextureFilename;
-        texturePaths.push_back(parts.directory + (texture != nullptr ? texture : ""));
+        textures[i].LoadFromFile(parts.directory + (texture != nullptr ? texture : ""), false);
     }
     materialBuffer->Release();
     ComputeFaceData();
     return true;
 }
 
+void CMesh::Draw() {
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    if (mesh == nullptr || device == nullptr) return;
+    for (int i = 0; i < materialCount; ++i) {
+        device->SetMaterial(&materials[i]);
+        device->SetTexture(0, textures[i].texture);
+        mesh->DrawSubset(static_cast<DWORD>(i));
+    }
+}
+
 void CMesh::Release() {
+    textures.reset();
     materials.clear();
-    texturePaths.clear();
     materialCount = 0;
     if (adjacency != nullptr) adjacency->Release();
     adjacency = nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 // A static model from one .x file: the mesh, its materials, a normal per face and its radius.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/D3D9.h"
 #include "platform/D3DXLoadMesh.h"
+#include "velokit/CTexture.h"
 
 namespace Velokit {
 
@@ -16,12 +18,14 @@ public:
     CMesh& operator=(const CMesh&) = delete;
 
     bool Load(IDirect3DDevice9* device, const std::string& path);
+    // Every subset with the device's current world transform and states.
+    void Draw();
     void Release();
 
     ID3DXMesh* mesh = nullptr;
     std::vector<D3DMATERIAL9> materials;
-    // Where each material's texture is looked for: the mesh's directory + the material's file name.
-    std::vector<std::string> texturePaths;
+    // Each material's texture, looked for in the mesh's directory; an empty record when missing.
+    std::unique_ptr<CTexture[]> textures;
     int materialCount = 0;
     ID3DXBuffer* adjacency = nullptr;
     std::string fileName;

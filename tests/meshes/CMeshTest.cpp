@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Fixtures.h"
+#include "HeadlessDevice.h"
 #include "velokit/CMesh.h"
 #include "velokit/MeshPath.h"
 
@@ -28,17 +29,22 @@ TEST(CMesh, CubeHasRadiusRootThreeAndAxisNormals) {
     }
 }
 
-TEST(CMesh, MaterialsTakeDiffuseAsAmbientAndTexturesFromTheMeshDirectory) {
+using CMeshOnDevice = HeadlessDeviceTest;
+
+TEST_F(CMeshOnDevice, MaterialsTakeDiffuseAsAmbientAndTexturesFromTheMeshDirectory) {
     CMesh cube;
-    ASSERT_TRUE(cube.Load(nullptr, FixturePath("Cube/cube.x")));
+    ASSERT_TRUE(cube.Load(Device(), FixturePath("Cube/cube.x")));
     ASSERT_EQ(cube.materialCount, 2);
     ASSERT_EQ(cube.materials.size(), 2u);
     EXPECT_FLOAT_EQ(cube.materials[0].Diffuse.g, 0.5f);
     EXPECT_FLOAT_EQ(cube.materials[0].Ambient.g, 0.5f);
     EXPECT_FLOAT_EQ(cube.materials[0].Power, 8.0f);
     EXPECT_FLOAT_EQ(cube.materials[1].Ambient.r, 0.8f);
-    EXPECT_EQ(cube.texturePaths[0], FixturePath("Cube/cubeSide.png"));
-    EXPECT_EQ(cube.texturePaths[1], FixturePath("Cube/"));
+    EXPECT_EQ(cube.textures[0].path, FixturePath("Cube/cubeSide.png"));
+    EXPECT_EQ(cube.textures[1].path, FixturePath("Cube/"));
+    ASSERT_NE(cube.textures[0].texture, nullptr);
+    EXPECT_EQ(cube.textures[0].info.Width, 2u);
+    EXPECT_EQ(cube.textures[1].texture, nullptr);
 
     // Faces come sorted by material: one attribute range per material.
     DWORD ranges = 0;
@@ -64,6 +70,7 @@ TEST(CMesh, MeshWithoutMaterialsLoadsWithNone) {
 
 TEST(CMesh, FailedLoadLeavesAnEmptyMeshThatNeverHits) {
     CMesh missing;
+    EXPECT_FALSE(missing.Load(nullptr, FixturePath("Cube")));
     EXPECT_FALSE(missing.Load(nullptr, FixturePath("nothing-here.x")));
     EXPECT_EQ(missing.mesh, nullptr);
     EXPECT_EQ(missing.materialCount, 0);

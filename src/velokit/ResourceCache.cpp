@@ -1,0 +1,54 @@
+#include "velokit/ResourceCache.h"
+
+#include "app/GraphicsDevice.h"
+#include "app/ZeroFilled.h"
+#include "platform/D3DXTexture.h"
+
+namespace Velokit {
+
+namespace {
+
+void ReportUnopened(const std::string& path) {
+    MessageBoxA(nullptr, (path + "が開けませんでした").c_str(), "Error", MB_OK);
+}
+
+}  // namespace
+
+ResourceCache& ResourceCache::Instance() {
+    static ResourceCache& cache = *CreateZeroFilled<ResourceCache>();
+    return cache;
+}
+
+std::shared_ptr<CMesh>& ResourceCache::GetMesh(const std::string& path) {
+    std::shared_ptr<CMesh>& entry = meshes[path];
+    if (entry != nullptr) return entry;
+    entry = std::make_shared<CMesh>();
+    if (!entry->Load(GraphicsDevice::Instance().Device(), path)) ReportUnopened(path);
+    return entry;
+}
+
+std::shared_ptr<TextureHolder>& ResourceCache::GetTexture(const std::string& path, UINT width, UINT height,
+                                                          D3DCOLOR colorKey) {
+    auto found = textures.find(path);
+    if (found != textures.end() && found->second != nullptr) return found->second;
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileEx(GraphicsDevice::Instance().Device(), path.c_str(),
+                                           width == 0 ? D3DX_DEFAULT : width, height == 0 ? D3DX_DEFAULT : height, 1,
+                                           0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT,
+                                           colorKey, nullptr, nullptr, &texture))) {
+        ReportUnopened(path);
+        static std::shared_ptr<TextureHolder> none;
+        none.reset();
+        return none;
+    }
+    std::shared_ptr<TextureHolder>& entry = textures[path];
+    entry = std::make_shared<TextureHolder>(texture);
+    return entry;
+}
+
+void ResourceCache::Clear() {
+    meshes.clear();
+    textures.clear();
+}
+
+}  // namespace Velokit

@@ -1,0 +1,36 @@
+#pragma once
+// Every mesh and every board texture is loaded once per run and shared by path.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/D3D9.h"
+#include "velokit/CMesh.h"
+
+namespace Velokit {
+
+// One cached texture; the last owner lets it go.
+struct TextureHolder {
+    explicit TextureHolder(IDirect3DTexture9* loaded) : texture(loaded) {}
+    ~TextureHolder() { texture->Release(); }
+    TextureHolder(const TextureHolder&) = delete;
+    TextureHolder& operator=(const TextureHolder&) = delete;
+    IDirect3DTexture9* texture;
+};
+
+class ResourceCache {
+public:
+    static ResourceCache& Instance();
+
+    // Never empty after the call; a mesh that failed to load stays cached empty and is reported once.
+    std::shared_ptr<CMesh>& GetMesh(const std::string& path);
+    // Empty when the file fails to load (reported every time). Width or height 0 is the file's own;
+    // colorKey 0 is none. The first request for a path decides its size and key.
+    std::shared_ptr<TextureHolder>& GetTexture(const std::string& path, UINT width, UINT height, D3DCOLOR colorKey);
+    void Clear();
+
+    std::unordered_map<std::string, std::shared_ptr<CMesh>> meshes;
+    std::unordered_map<std::string, std::shared_ptr<TextureHolder>> textures;
+};
+
+}  // namespace Velokit
