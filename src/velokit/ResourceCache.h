@@ -6,17 +6,9 @@
 
 #include "platform/D3D9.h"
 #include "velokit/CMesh.h"
+#include "velokit/TextureHolder.h"
 
 namespace Velokit {
-
-// One cached texture; the last owner lets it go.
-struct TextureHolder {
-    explicit TextureHolder(IDirect3DTexture9* loaded) : texture(loaded) {}
-    ~TextureHolder() { texture->Release(); }
-    TextureHolder(const TextureHolder&) = delete;
-    TextureHolder& operator=(const TextureHolder&) = delete;
-    IDirect3DTexture9* texture;
-};
 
 class ResourceCache {
 public:
