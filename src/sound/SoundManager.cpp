@@ -47,6 +47,9 @@ SoundManager& SoundManager::Instance() {
 }
 
 void SoundManager::Initialize(HWND window) {
+    if (device != nullptr) {
+        return;  // loaded once: a second load would open another device and load it all again
+    }
     if (FAILED(DirectSoundCreate8(nullptr, &device, nullptr))) {
         return;
     }

@@ -1,12 +1,40 @@
-// Feeds arbitrary bytes to WaveReader as a file and reads every sample it promises.
+// Feeds arbitrary bytes to WaveReader as a file, reads every sample it promises and hands
+// the format and the samples to a sound buffer, as the game loads its sounds.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "platform/DSound.h"
 #include "sound/WaveReader.h"
+
+namespace {
+
+void FillBuffer(WaveReader& reader) {
+    static IDirectSound8* device = new IDirectSound8(CreateNullSoundBackend());
+    DSBUFFERDESC description{};
+    description.dwSize = sizeof description;
+    description.dwFlags = DSBCAPS_CTRL3D;
+    description.dwBufferBytes = reader.DataSize();
+    description.lpwfxFormat = reader.Format();
+    IDirectSoundBuffer* created = nullptr;
+    if (FAILED(device->CreateSoundBuffer(&description, &created, nullptr))) {
+        return;
+    }
+    auto* buffer = static_cast<IDirectSoundBuffer8*>(created);
+    void* part = nullptr;
+    DWORD bytes = 0;
+    DWORD got = 0;
+    if (FAILED(buffer->Lock(0, reader.DataSize(), &part, &bytes, nullptr, nullptr, 0)) ||
+        FAILED(reader.Read(bytes, static_cast<BYTE*>(part), &got)) || got != reader.DataSize() ||
+        FAILED(buffer->Unlock(part, bytes, nullptr, 0))) {
+        __builtin_trap();  // the reader promised samples it could not give
+    }
+    created->Release();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = "/tmp/fuzz-wavereader-" + std::to_string(getpid()) + ".wav";
@@ -24,13 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         volatile BYTE last = reinterpret_cast<const BYTE*>(format)[sizeof(WAVEFORMATEX) + format->cbSize - 1];
         (void)last;
         if (reader.DataSize() > size) {
-            __builtin_trap();  // it promised samples the file cannot hold
+            __builtin_trap();  // more samples than the file can hold
         }
-        std::vector<BYTE> samples(reader.DataSize());
-        DWORD got = 0;
-        if (SUCCEEDED(reader.Read(reader.DataSize(), samples.data(), &got)) && got != samples.size()) {
-            __builtin_trap();
-        }
+        FillBuffer(reader);
     }
     return 0;
 }

@@ -45,6 +45,7 @@ struct CreateCase {
     DWORD bytes;
     HRESULT expected;
 };
+void PrintTo(const CreateCase& c, std::ostream* out) { *out << c.name; }
 
 class DirectSoundCreates : public ::testing::TestWithParam<CreateCase> {};
 
@@ -137,6 +138,7 @@ struct LockCase {
     HRESULT expected;
     DWORD firstAt, firstBytes, secondBytes;  // the second part always starts at the buffer's start
 };
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
 
 class BufferLocks : public ::testing::TestWithParam<LockCase> {};
 

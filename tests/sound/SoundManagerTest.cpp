@@ -6,12 +6,14 @@
 #include <functional>
 #include <thread>
 
+#include "AllocationCount.h"
 #include "GameRun.h"
 #include "SoundFixtures.h"
 #include "sound/SoundManager.h"
 
 using namespace soundtest;
 using namespace std::chrono_literals;
+
 
 namespace {
 
@@ -48,6 +50,7 @@ struct RepeatCase {
     void (SoundManager::*play)(int);
     const char* shape;
 };
+void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
 
 class RepeatedPlay : public SoundManagerTest, public ::testing::WithParamInterface<RepeatCase> {};
 
@@ -153,6 +156,35 @@ TEST_F(SoundManagerTest, MissingAndBrokenFilesKeepTheirIndex) {
     EXPECT_NE(log.find("Resources/Sound/BGM/title.wav"), std::string::npos) << log;
     EXPECT_EQ(log.find("jump.wav"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), SoundManager::kEffectCount + SoundManager::kMusicCount - 2);
+}
+
+TEST_F(SoundManagerTest, PlayingAllocatesNothingAndLoadingHappensOnce) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Effect("decide.wav", {{500, 50}});
+    Effect("airSkylid.wav", {{500, 50}});
+    Music("hearing_rain2.wav", {{500, 50}});
+    SoundManager& sound = SoundManager::Instance();
+    sound.Initialize(nullptr);
+    ::testing::internal::CaptureStderr();
+    sound.Initialize(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing is loaded twice";
+
+    long before = AllocationCount();
+    bool playing = true;
+    for (int frame = 0; frame < 100; ++frame) {
+        sound.PlayEffect(0);
+        sound.StartEffect(0);
+        sound.PlayEffect(7);  // an empty entry
+        sound.LoopEffect(5);
+        sound.StopEffect(5);
+        sound.PlayMusic(1);
+        playing = playing && sound.IsMusicPlaying(1);
+        sound.StopMusic(1);
+        sound.StopAll();
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_TRUE(playing);
+    sound.Release();
 }
 
 }  // namespace

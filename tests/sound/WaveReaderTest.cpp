@@ -24,6 +24,7 @@ struct ReadCase {
     std::string file;
     Expected expected;
 };
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 std::string Extensible(WORD channels, WORD bits) {
     // valid bits, channel mask, then the sub-format whose first word is the real tag (PCM)
@@ -97,6 +98,7 @@ struct BadCase {
     const char* name;
     std::string file;
 };
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 class WaveReaderRefuses : public ::testing::TestWithParam<BadCase> {};
 

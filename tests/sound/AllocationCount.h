@@ -1,0 +1,3 @@
+#pragma once
+// How many times operator new has run in this test program so far.
+long AllocationCount();
