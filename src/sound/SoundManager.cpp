@@ -7,20 +7,6 @@
 
 namespace {
 
-const char* const kEffectFiles[SoundManager::kEffectCount] = {
-    "decide.wav",       "dashWetGround.wav", "dashLeftWetGround.wav", "dashRightWetGround.wav",
-    "jump.wav",         "airSkylid.wav",     "closeSkylid.wav",       "openSkylid.wav",
-    "swing.wav",        "disperse.wav",      "callCloud.wav",         "calledCloud.wav",
-    "prevWaterShot.wav", "waterShot.wav",    "rainOnSkylid.wav",      "hitAttack.wav",
-    "playerDamage.wav", "breakWater.wav",    "getSkylid.wav",         "touchSun.wav",
-    "getSun.wav",       "extinctionSun.wav", "explosionSun.wav",      "sunIntoLight.wav",
-    "lightAppear.wav",  "resultDrum.wav",
-};
-
-const char* const kMusicFiles[SoundManager::kMusicCount] = {
-    "title.wav", "hearing_rain2.wav", "atmosphere.wav", "sparrows.wav",
-};
-
 template <typename T>
 void ReleaseAll(std::vector<T*>& list) {
     for (T* entry : list) {
@@ -68,10 +54,10 @@ void SoundManager::Initialize(HWND window) {
     }
 
     for (const char* name : kEffectFiles) {
-        Add(std::string("Resources/Sound/SE/") + name, DS3DMODE_NORMAL, effects, effects3D);
+        Add(std::string(kEffectFolder) + name, DS3DMODE_NORMAL, effects, effects3D);
     }
     for (const char* name : kMusicFiles) {
-        Add(std::string("Resources/Sound/BGM/") + name, DS3DMODE_DISABLE, music, music3D);
+        Add(std::string(kMusicFolder) + name, DS3DMODE_DISABLE, music, music3D);
     }
 }
 

@@ -12,6 +12,21 @@ class SoundManager {
 public:
     static constexpr int kEffectCount = 26;
     static constexpr int kMusicCount = 4;
+    static constexpr const char* kEffectFolder = "Resources/Sound/SE/";
+    static constexpr const char* kMusicFolder = "Resources/Sound/BGM/";
+    // The files by index.
+    static constexpr const char* kEffectFiles[kEffectCount] = {
+        "decide.wav",        "dashWetGround.wav", "dashLeftWetGround.wav", "dashRightWetGround.wav",
+        "jump.wav",          "airSkylid.wav",     "closeSkylid.wav",       "openSkylid.wav",
+        "swing.wav",         "disperse.wav",      "callCloud.wav",         "calledCloud.wav",
+        "prevWaterShot.wav", "waterShot.wav",     "rainOnSkylid.wav",      "hitAttack.wav",
+        "playerDamage.wav",  "breakWater.wav",    "getSkylid.wav",         "touchSun.wav",
+        "getSun.wav",        "extinctionSun.wav", "explosionSun.wav",      "sunIntoLight.wav",
+        "lightAppear.wav",   "resultDrum.wav",
+    };
+    static constexpr const char* kMusicFiles[kMusicCount] = {
+        "title.wav", "hearing_rain2.wav", "atmosphere.wav", "sparrows.wav",
+    };
 
     static SoundManager& Instance();
     // Opens the device and loads every sound; once, before the first frame.

@@ -25,10 +25,10 @@ protected:
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void Effect(const std::string& name, const std::vector<Tone>& tone) {
-        WriteFile(dir + "/Resources/Sound/SE/" + name, PcmWave(1, 44100, 16, ToneSamples(tone)));
+        WriteFile(dir + "/" + SoundManager::kEffectFolder + name, PcmWave(1, 44100, 16, ToneSamples(tone)));
     }
     void Music(const std::string& name, const std::vector<Tone>& tone) {
-        WriteFile(dir + "/Resources/Sound/BGM/" + name, PcmWave(1, 44100, 16, ToneSamples(tone)));
+        WriteFile(dir + "/" + SoundManager::kMusicFolder + name, PcmWave(1, 44100, 16, ToneSamples(tone)));
     }
     // Loads, plays through the wave-file output and tells what came out.
     std::vector<Stretch> PlayAndListen(const std::function<void(SoundManager&)>& play) {
@@ -120,7 +120,7 @@ TEST_F(SoundManagerTest, MusicLoopsAndStartsFromItsBeginningAgain) {
 }
 
 TEST_F(SoundManagerTest, MissingAndBrokenFilesKeepTheirIndex) {
-    WriteFile(dir + "/Resources/Sound/SE/decide.wav", "RIFF but not really");
+    WriteFile(dir + "/" + SoundManager::kEffectFolder + "decide.wav", "RIFF but not really");
     Effect("jump.wav", {{1500, 300}});
     Music("atmosphere.wav", {{500, 2000}});
     bool musicPlaying[SoundManager::kMusicCount] = {};
