@@ -4,6 +4,7 @@
 
 void ChangeAreaEvent::Initialize() {
     fade.Start(0, 255, 5.1f);
+    fade.LoadImage();
     GameContext::Instance().player->control = 0;
 }
 

@@ -5,6 +5,7 @@
 void GameClearEvent::Initialize() {
     GameContext::Instance().player->control = 0;
     fade.Start(0, 255, 5.1f);
+    fade.LoadImage();
     fade.SetTint(255, 255, 255);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
+#include "scenes/ScreenPicture.h"
 
 GameOverEvent::GameOverEvent(IEventChanger* eventChanger, int request)
     : EventBase(eventChanger, request), confirmed(false), captionY(720) {
@@ -10,7 +11,10 @@ GameOverEvent::GameOverEvent(IEventChanger* eventChanger, int request)
 
 void GameOverEvent::Initialize() {
     dim.Start(0, 150, 6.375f);
+    dim.LoadImage();
     blackout.Start(0, 255, 5.1f);
+    blackout.LoadImage();
+    LoadScreenPicture(caption, "Resources/Texture/gameOver.png");
     captionY = 720;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "scenes/EventBase.h"
 #include "scenes/ScreenFade.h"
+#include "velokit/CTexture.h"
 
 // The boy's life ran out: the screen dims under the caption; Enter blacks out to the title.
 class GameOverEvent : public EventBase {
@@ -15,5 +16,6 @@ private:
     bool confirmed;
     ScreenFade dim;
     ScreenFade blackout;
+    Velokit::CTexture caption;
     float captionY;
 };

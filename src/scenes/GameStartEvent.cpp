@@ -5,6 +5,7 @@
 void GameStartEvent::Initialize() {
     GameContext::Instance().player->control = 0;
     fade.Start(255, 0, 5.1f);
+    fade.LoadImage();
 }
 
 void GameStartEvent::Update() {

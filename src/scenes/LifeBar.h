@@ -6,4 +6,7 @@ class LifeBar : public UserInterfaceBase {
 public:
     LifeBar();
     void Draw() override;
+
+    Velokit::CTexture blueBar;
+    Velokit::CTexture redBar;
 };

@@ -1,5 +1,7 @@
 #include "scenes/ScreenFade.h"
 
+#include "scenes/ScreenPicture.h"
+
 void ScreenFade::Start(float from, float to, float stepPerFrame) {
     alpha = from;
     target = to;
@@ -11,6 +13,10 @@ void ScreenFade::SetTint(float r, float g, float b) {
     red = r;
     green = g;
     blue = b;
+}
+
+void ScreenFade::LoadImage() {
+    LoadScreenPicture(image, "Resources/Texture/fadeImage.png");
 }
 
 void ScreenFade::Update() {

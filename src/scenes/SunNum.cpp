@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "scenes/ScreenPicture.h"
+
 SunNum::SunNum() : growLimit(0.75f) {
+    LoadScreenPicture(texture, "Resources/Texture/newNumber.png");
+    LoadScreenPicture(mark, "Resources/Texture/sunMark.png");
     x = 1050;
     y = 640;
     scaleX = 0.75f;

@@ -9,5 +9,6 @@ public:
     void Update() override;
     void Draw() override;
 
+    Velokit::CTexture mark;
     float growLimit;
 };

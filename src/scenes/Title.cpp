@@ -8,8 +8,11 @@ Title::~Title() {
 }
 
 void Title::Initialize() {
+    logo.Load();
+    prompt.Load();
     fade.Start(0, 255, 2.04f);
     fade.SetTint(0, 0, 0);
+    fade.LoadImage();
 }
 
 void Title::Update() {

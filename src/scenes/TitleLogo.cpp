@@ -1,5 +1,20 @@
 #include "scenes/TitleLogo.h"
 
+#include "scenes/ScreenPicture.h"
+
+void TitleLogo::Load() {
+    LoadScreenPicture(line1, "Resources/Texture/titleName1.png");
+    LoadScreenPicture(line2, "Resources/Texture/titleName2.png");
+    LoadScreenPicture(version, "Resources/Texture/version.png");
+    x1 = 640 - static_cast<float>(line1.info.Width) / 2;
+    y1 = 25;
+    x2 = 640 - static_cast<float>(line2.info.Width) / 2;
+    y2 = 250;
+    x3 = 840;
+    y3 = 625;
+    alpha = 255;
+}
+
 void TitleLogo::Leave() {
     alpha -= 4;
     if (alpha < 0) alpha = 0;

@@ -1,5 +1,13 @@
 #include "scenes/TitleStartPrompt.h"
 
+#include "scenes/ScreenPicture.h"
+
+void TitleStartPrompt::Load() {
+    LoadScreenPicture(texture, "Resources/Texture/gameStart.png");
+    x = 640 - static_cast<float>(texture.info.Width) / 2;
+    y = 360 - static_cast<float>(texture.info.Height) / 2 + 200;
+}
+
 void TitleStartPrompt::Update() {
     if (!started) {
         alpha += rising ? 5 : -5;

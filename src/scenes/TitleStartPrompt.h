@@ -1,13 +1,17 @@
 #pragma once
+#include "velokit/CTexture.h"
 
 // "Press Enter" on the title: pulses until Enter, then flickers out.
 class TitleStartPrompt {
 public:
+    // Loads the picture and places it below the screen's centre.
+    void Load();
     // Pulses between 0 and 255 until started, then fades out flickering.
     void Update();
     void Start();
 
     bool started = false;
+    Velokit::CTexture texture;
     float x = 0;
     float y = 0;
     int alpha = 255;

@@ -1,4 +1,5 @@
 #pragma once
+#include "velokit/CTexture.h"
 
 // A HUD widget: the HUD list updates and draws them in order.
 class UserInterfaceBase {
@@ -9,6 +10,7 @@ public:
     virtual void Draw() = 0;
     virtual void Unused() {}
 
+    Velokit::CTexture texture;
     float x = 0;
     float y = 0;
     float scaleX = 1;
