@@ -19,4 +19,6 @@ void ChangeAreaEvent::Update() {
     }
 }
 
-void ChangeAreaEvent::Draw() {}
+void ChangeAreaEvent::Draw() {
+    fade.Draw();
+}

@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
 #include "scenes/HudFactory.h"
+#include "sound/SoundManager.h"
 
 Game::~Game() {
     GameContext& context = GameContext::Instance();
@@ -13,12 +14,14 @@ Game::~Game() {
 
 void Game::Initialize() {
     GameContext& context = GameContext::Instance();
+    SoundManager::Instance().StopAll();
     events.Initialize();
     HudFactory::Create("lifeBar");
     HudFactory::Create("sunNum");
     *context.sunCount = 0;
     context.player->boy = nullptr;
     context.player->control = 1;
+    SoundManager::Instance().PlayMusic(1);
 }
 
 void Game::Update() {
@@ -37,6 +40,10 @@ void Game::Update() {
 }
 
 void Game::Draw() {
+    BeginLitPass();
+    BeginUnlitPass();
     GameContext::Instance().hud->DrawAll();
+    BeginScreenPass();
     events.Draw();
+    EndScreenPass();
 }

@@ -14,4 +14,6 @@ void GameClearEvent::Update() {
     if (fade.IsDone()) sceneRequest = 3;
 }
 
-void GameClearEvent::Draw() {}
+void GameClearEvent::Draw() {
+    fade.Draw();
+}

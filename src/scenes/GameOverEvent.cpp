@@ -33,4 +33,8 @@ void GameOverEvent::Update() {
     if (captionY > 400) captionY -= 10;
 }
 
-void GameOverEvent::Draw() {}
+void GameOverEvent::Draw() {
+    dim.Draw();
+    DrawPicture(caption, 0, captionY, 0xFFFFFFFFu);
+    blackout.Draw();
+}

@@ -15,4 +15,6 @@ void GameStartEvent::Update() {
     }
 }
 
-void GameStartEvent::Draw() {}
+void GameStartEvent::Draw() {
+    fade.Draw();
+}

@@ -11,6 +11,13 @@ public:
     virtual const EventBase* CurrentEvent() const { return nullptr; }
 
 protected:
+    // The passes every scene draws in: the lit objects, the unlit ones blended without depth
+    // writes, then the 2-D pictures inside the one sprite batch.
+    static void BeginLitPass();
+    static void BeginUnlitPass();
+    static void BeginScreenPass();
+    static void EndScreenPass();
+
     int sceneNumber;
     ISceneChanger* changer;
 };

@@ -32,3 +32,9 @@ void ScreenFade::Update() {
 bool ScreenFade::IsDone() const {
     return fadingOut ? alpha <= target : alpha >= target;
 }
+
+void ScreenFade::Draw() const {
+    DrawPicture(image, 0, 0,
+                D3DCOLOR_ARGB(static_cast<unsigned>(alpha), static_cast<unsigned>(red), static_cast<unsigned>(green),
+                              static_cast<unsigned>(blue)));
+}

@@ -11,6 +11,8 @@ public:
     void LoadImage();
     void Update();
     bool IsDone() const;
+    // Inside the open sprite batch.
+    void Draw() const;
 
     float speed = 0;
     bool fadingOut = false;

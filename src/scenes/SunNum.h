@@ -8,6 +8,9 @@ public:
     // Swells while the grow limit is above the scale's length.
     void Update() override;
     void Draw() override;
+    void DrawMark();
+    // The value's decimal digits, the first one cell to the right of x.
+    void DrawNumber(int value);
 
     Velokit::CTexture mark;
     float growLimit;

@@ -2,17 +2,21 @@
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
+#include "sound/SoundManager.h"
 
 Title::~Title() {
     GameContext::Instance().objects->ClearAll();
 }
 
 void Title::Initialize() {
+    SoundManager& sound = SoundManager::Instance();
+    sound.StopAll();
     logo.Load();
     prompt.Load();
     fade.Start(0, 255, 2.04f);
     fade.SetTint(0, 0, 0);
     fade.LoadImage();
+    sound.PlayMusic(0);
 }
 
 void Title::Update() {
@@ -28,6 +32,7 @@ void Title::Update() {
         }
         if (input.IsPressed(VK_RETURN)) {
             prompt.Start();
+            SoundManager::Instance().PlayEffect(0);
         }
     }
     if (!prompt.started) return;
@@ -37,7 +42,17 @@ void Title::Update() {
     fade.Update();
     if (fade.IsDone()) {
         changer->ChangeScene(2);
+        SoundManager::Instance().StopMusic(0);
     }
 }
 
-void Title::Draw() {}
+void Title::Draw() {
+    BeginLitPass();
+    BeginUnlitPass();
+    GameContext::Instance().hud->DrawAll();
+    BeginScreenPass();
+    logo.Draw();
+    prompt.Draw();
+    fade.Draw();
+    EndScreenPass();
+}

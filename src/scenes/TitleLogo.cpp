@@ -22,3 +22,10 @@ void TitleLogo::Leave() {
     x2 += 1;
     y3 += 1;
 }
+
+void TitleLogo::Draw() const {
+    D3DCOLOR color = D3DCOLOR_ARGB(static_cast<unsigned>(alpha), 255, 255, 255);
+    DrawPicture(line1, x1, y1, color);
+    DrawPicture(line2, x2, y2, color);
+    DrawPicture(version, x3, y3, color);
+}

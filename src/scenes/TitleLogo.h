@@ -8,6 +8,8 @@ public:
     void Load();
     // One frame of the exit: line 1 slides left, line 2 right, the mark sinks.
     void Leave();
+    // Inside the open sprite batch.
+    void Draw() const;
 
     Velokit::CTexture line1;
     Velokit::CTexture line2;

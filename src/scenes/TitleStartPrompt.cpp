@@ -27,3 +27,7 @@ void TitleStartPrompt::Start() {
     started = true;
     alpha = 255;
 }
+
+void TitleStartPrompt::Draw() const {
+    if (visible) DrawPicture(texture, x, y, D3DCOLOR_ARGB(static_cast<unsigned>(alpha), 255, 255, 255));
+}

@@ -9,6 +9,8 @@ public:
     // Pulses between 0 and 255 until started, then fades out flickering.
     void Update();
     void Start();
+    // Inside the open sprite batch; nothing while flickered off.
+    void Draw() const;
 
     bool started = false;
     Velokit::CTexture texture;
