@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "platform/ImageFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's own data with the screen pictures replaced by plain ones whose pixels the test can
+// predict: the real files stay as they are, everything else is linked in.
+class ScenesPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
+        dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        data = dir + "/data";
+        LinkTree(DRIZZLE_DATA_DIR, data);
+        Plain("gameStart.png", 200, 50, 255, 255, 255);
+        Plain("fadeImage.png", 1280, 720, 255, 255, 255);
+    }
+    static void LinkTree(const fs::path& from, const fs::path& to) {
+        fs::create_directories(to);
+        if (!fs::exists(from)) return;
+        for (const auto& entry : fs::directory_iterator(from)) {
+            if (entry.is_directory()) {
+                LinkTree(entry.path(), to / entry.path().filename());
+            } else {
+                fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
+            }
+        }
+    }
+    void Plain(const std::string& name, int width, int height, int r, int g, int b) {
+        fs::path path = fs::path(data) / "Resources/Texture" / name;
+        fs::create_directories(path.parent_path());
+        fs::remove(path);
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < width * height; ++i) {
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                     static_cast<std::uint8_t>(b), 255});
+        }
+        ASSERT_TRUE(WritePng(path.string(), width, height, rgba));
+    }
+    // Runs the script and captures the given frames.
+    void Run(const std::string& script, const std::vector<int>& frames) {
+        e2e::WriteText(dir + "/in.txt", script);
+        std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "3", "--data", data, "--script",
+                                         dir + "/in.txt", "--frames", std::to_string(frames.back())};
+        for (int f : frames) {
+            args.push_back("--capture");
+            args.push_back(std::to_string(f) + ":" + Capture(f));
+        }
+        std::string log;
+        ASSERT_EQ(e2e::RunGame(args, &log), 0) << log;
+    }
+    std::string Capture(int frame) const { return dir + "/f" + std::to_string(frame) + ".png"; }
+    // The mean of red, green and blue over a rectangle of a capture.
+    double Brightness(int frame, int left, int top, int right, int bottom) const {
+        e2e::Picture picture;
+        EXPECT_TRUE(e2e::LoadPicture(Capture(frame), picture)) << frame;
+        if (picture.width == 0) return -1;
+        double sum = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                auto p = picture.At(x, y);
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        }
+        return sum / ((right - left) * (bottom - top));
+    }
+
+    std::string dir;
+    std::string data;
+};
+
+TEST_F(ScenesPictures, TitlePromptPulsesUntilEnterThenTheScreenFadesToBlack) {
+    Run("150 press Return\n", {1, 26, 51, 77, 102, 300, 337});
+    // The prompt is 200 x 50 below the centre: (540, 535) to (740, 585); its alpha after n frames
+    // goes 255 - 5n down to 0 at frame 51 and back to 255 at frame 102.
+    auto prompt = [&](int frame) { return Brightness(frame, 560, 545, 720, 575); };
+    double bright = prompt(1);
+    double faint = prompt(51);
+    EXPECT_GT(bright, faint + 100) << "white prompt against the background";
+    EXPECT_NEAR(prompt(102), bright, 6);
+    for (int frame : {26, 77}) {
+        EXPECT_GT(prompt(frame), faint + 40) << frame;
+        EXPECT_LT(prompt(frame), bright - 40) << frame;
+    }
+    // Enter in frame 150: the logo is gone in frame 213 and the fade needs 125 more to reach
+    // black; the play starts from black in frame 338.
+    EXPECT_GT(Brightness(300, 0, 0, 1280, 720), 20) << "fade under way";
+    EXPECT_LT(Brightness(337, 0, 0, 1280, 720), 1.5) << "black before the play begins";
+}
+
+}  // namespace

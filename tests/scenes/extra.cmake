@@ -1,0 +1,3 @@
+# The HUD and screen draws are checked in pixels on the graphics tests' hidden window.
+target_sources(test_${dir} PRIVATE ${CMAKE_SOURCE_DIR}/tests/graphics/GraphicsFixture.cpp)
+target_include_directories(test_${dir} PRIVATE ${CMAKE_SOURCE_DIR}/tests/graphics)
