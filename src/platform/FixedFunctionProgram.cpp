@@ -19,31 +19,32 @@ enum Flag : GLint {
     kAlphaTest = 512,
 };
 
-const char* const kBlockSource = R"(
-layout(std140, binding = 0) uniform FixedFunction {
-    mat4 world;
-    mat4 view;
-    mat4 projection;
-    vec4 materialDiffuse;
-    vec4 materialAmbient;
-    vec4 materialSpecular;
-    vec4 materialEmissive;
-    vec4 lightDiffuse;
-    vec4 lightSpecular;
-    vec4 lightAmbient;
-    vec4 lightDirection;
-    vec4 globalAmbient;
-    float materialPower;
-    int flags;
-    int colorOp;
-    int colorArg1;
-    int colorArg2;
-    int alphaOp;
-    int alphaArg1;
-    int alphaArg2;
-    int alphaFunc;
-    float alphaRef;
-};
+const char* const kUniformSource = R"(
+uniform mat4 world;
+uniform mat4 view;
+uniform mat4 projection;
+uniform vec4 colors[9];
+uniform int states[8];
+uniform float scalars[2];
+#define materialDiffuse colors[0]
+#define materialAmbient colors[1]
+#define materialSpecular colors[2]
+#define materialEmissive colors[3]
+#define lightDiffuse colors[4]
+#define lightSpecular colors[5]
+#define lightAmbient colors[6]
+#define lightDirection colors[7]
+#define globalAmbient colors[8]
+#define flags states[0]
+#define colorOp states[1]
+#define colorArg1 states[2]
+#define colorArg2 states[3]
+#define alphaOp states[4]
+#define alphaArg1 states[5]
+#define alphaArg2 states[6]
+#define alphaFunc states[7]
+#define materialPower scalars[0]
+#define alphaRef scalars[1]
 const int kLighting = 1, kLight0 = 2, kHasNormal = 4, kHasDiffuse = 8, kTextured = 32, kSpecular = 64,
           kNormalize = 128, kFlat = 256, kAlphaTest = 512;
 )";
@@ -161,7 +162,7 @@ void main() {
 )";
 
 GLuint Compile(GLenum type, const char* body) {
-    const char* sources[] = {"#version 450 core\n", kBlockSource, body};
+    const char* sources[] = {"#version 450 core\n", kUniformSource, body};
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
@@ -188,10 +189,7 @@ void CopyColor(float (&out)[4], const D3DCOLORVALUE& c) {
 
 }  // namespace
 
-FixedFunctionProgram::~FixedFunctionProgram() {
-    glDeleteBuffers(1, &uniformBuffer);
-    glDeleteProgram(program);
-}
+FixedFunctionProgram::~FixedFunctionProgram() { glDeleteProgram(program); }
 
 bool FixedFunctionProgram::Build() {
     GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource);
@@ -215,34 +213,37 @@ bool FixedFunctionProgram::Build() {
         std::fprintf(stderr, "The fixed-function program does not link:\n%s\n", log);
         return false;
     }
-    glCreateBuffers(1, &uniformBuffer);
-    glNamedBufferData(uniformBuffer, sizeof(Block), nullptr, GL_DYNAMIC_DRAW);
+    worldAt = glGetUniformLocation(program, "world");
+    viewAt = glGetUniformLocation(program, "view");
+    projectionAt = glGetUniformLocation(program, "projection");
+    colorsAt = glGetUniformLocation(program, "colors");
+    statesAt = glGetUniformLocation(program, "states");
+    scalarsAt = glGetUniformLocation(program, "scalars");
     return true;
 }
 
-FixedFunctionProgram::Block FixedFunctionProgram::BlockFor(const DrawState& state) {
+FixedFunctionProgram::Uniforms FixedFunctionProgram::UniformsFor(const DrawState& state) {
     const DWORD* rs = state.renderStates;
     const DWORD* ts = state.stageStates;
-    Block block{};
-    CopyMatrix(block.world, state.world);
-    CopyMatrix(block.view, state.view);
-    CopyMatrix(block.projection, state.projection);
-    CopyColor(block.materialDiffuse, state.material.Diffuse);
-    CopyColor(block.materialAmbient, state.material.Ambient);
-    CopyColor(block.materialSpecular, state.material.Specular);
-    CopyColor(block.materialEmissive, state.material.Emissive);
-    CopyColor(block.lightDiffuse, state.light0.Diffuse);
-    CopyColor(block.lightSpecular, state.light0.Specular);
-    CopyColor(block.lightAmbient, state.light0.Ambient);
-    block.lightDirection[0] = state.light0.Direction.x;
-    block.lightDirection[1] = state.light0.Direction.y;
-    block.lightDirection[2] = state.light0.Direction.z;
+    Uniforms u{};
+    CopyMatrix(u.world, state.world);
+    CopyMatrix(u.view, state.view);
+    CopyMatrix(u.projection, state.projection);
+    CopyColor(u.colors[0], state.material.Diffuse);
+    CopyColor(u.colors[1], state.material.Ambient);
+    CopyColor(u.colors[2], state.material.Specular);
+    CopyColor(u.colors[3], state.material.Emissive);
+    CopyColor(u.colors[4], state.light0.Diffuse);
+    CopyColor(u.colors[5], state.light0.Specular);
+    CopyColor(u.colors[6], state.light0.Ambient);
+    u.colors[7][0] = state.light0.Direction.x;
+    u.colors[7][1] = state.light0.Direction.y;
+    u.colors[7][2] = state.light0.Direction.z;
     D3DCOLOR ambient = rs[D3DRS_AMBIENT];
-    block.globalAmbient[0] = static_cast<float>((ambient >> 16) & 0xFF) / 255.0f;
-    block.globalAmbient[1] = static_cast<float>((ambient >> 8) & 0xFF) / 255.0f;
-    block.globalAmbient[2] = static_cast<float>(ambient & 0xFF) / 255.0f;
-    block.globalAmbient[3] = static_cast<float>(ambient >> 24) / 255.0f;
-    block.materialPower = state.material.Power;
+    u.colors[8][0] = static_cast<float>((ambient >> 16) & 0xFF) / 255.0f;
+    u.colors[8][1] = static_cast<float>((ambient >> 8) & 0xFF) / 255.0f;
+    u.colors[8][2] = static_cast<float>(ambient & 0xFF) / 255.0f;
+    u.colors[8][3] = static_cast<float>(ambient >> 24) / 255.0f;
     GLint flags = 0;
     if (rs[D3DRS_LIGHTING]) flags |= kLighting;
     // Only directional lights are emulated; light 0 of any other type adds nothing.
@@ -254,25 +255,33 @@ FixedFunctionProgram::Block FixedFunctionProgram::BlockFor(const DrawState& stat
     if (rs[D3DRS_NORMALIZENORMALS]) flags |= kNormalize;
     if (rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT) flags |= kFlat;
     if (rs[D3DRS_ALPHATESTENABLE]) flags |= kAlphaTest;
-    block.flags = flags;
-    block.colorOp = static_cast<GLint>(ts[D3DTSS_COLOROP]);
-    block.colorArg1 = static_cast<GLint>(ts[D3DTSS_COLORARG1]);
-    block.colorArg2 = static_cast<GLint>(ts[D3DTSS_COLORARG2]);
-    block.alphaOp = static_cast<GLint>(ts[D3DTSS_ALPHAOP]);
-    block.alphaArg1 = static_cast<GLint>(ts[D3DTSS_ALPHAARG1]);
-    block.alphaArg2 = static_cast<GLint>(ts[D3DTSS_ALPHAARG2]);
-    block.alphaFunc = static_cast<GLint>(rs[D3DRS_ALPHAFUNC]);
-    block.alphaRef = static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF);
-    return block;
+    const DWORD stages[7] = {ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], ts[D3DTSS_ALPHAOP],
+                             ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], rs[D3DRS_ALPHAFUNC]};
+    u.states[0] = flags;
+    for (int i = 0; i < 7; ++i) u.states[i + 1] = static_cast<GLint>(stages[i]);
+    u.scalars[0] = state.material.Power;
+    u.scalars[1] = static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF);
+    return u;
 }
 
+namespace {
+template <typename T, std::size_t N>
+bool Changed(const T (&now)[N], const T (&before)[N], bool valid) {
+    return !valid || std::memcmp(now, before, sizeof now) != 0;
+}
+}  // namespace
+
 void FixedFunctionProgram::Use(const DrawState& state) {
-    Block block = BlockFor(state);
-    if (!uploadedValid || std::memcmp(&block, &uploaded, sizeof block) != 0) {
-        glNamedBufferSubData(uniformBuffer, 0, sizeof block, &block);
-        uploaded = block;
-        uploadedValid = true;
+    Uniforms u = UniformsFor(state);
+    if (Changed(u.world, uploaded.world, uploadedValid)) glProgramUniformMatrix4fv(program, worldAt, 1, GL_FALSE, u.world);
+    if (Changed(u.view, uploaded.view, uploadedValid)) glProgramUniformMatrix4fv(program, viewAt, 1, GL_FALSE, u.view);
+    if (Changed(u.projection, uploaded.projection, uploadedValid)) {
+        glProgramUniformMatrix4fv(program, projectionAt, 1, GL_FALSE, u.projection);
     }
+    if (Changed(u.colors, uploaded.colors, uploadedValid)) glProgramUniform4fv(program, colorsAt, 9, &u.colors[0][0]);
+    if (Changed(u.states, uploaded.states, uploadedValid)) glProgramUniform1iv(program, statesAt, 8, u.states);
+    if (Changed(u.scalars, uploaded.scalars, uploadedValid)) glProgramUniform1fv(program, scalarsAt, 2, u.scalars);
+    uploaded = u;
+    uploadedValid = true;
     glUseProgram(program);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniformBuffer);
 }

@@ -15,40 +15,32 @@ public:
 
     // False (with a message on standard error) when the driver rejects the program.
     bool Build();
-    // Makes the program current with the state of this draw; uploads only what changed.
+    // Makes the program current with the state of this draw; sends only what changed.
     void Use(const DrawState& state);
 
-    // The uniform block, laid out as std140.
-    struct Block {
+    // The program's uniforms as the device state gives them.
+    struct Uniforms {
         float world[16];
         float view[16];
         float projection[16];
-        float materialDiffuse[4];
-        float materialAmbient[4];
-        float materialSpecular[4];
-        float materialEmissive[4];
-        float lightDiffuse[4];
-        float lightSpecular[4];
-        float lightAmbient[4];
-        float lightDirection[4];
-        float globalAmbient[4];
-        float materialPower;
-        GLint flags;
-        GLint colorOp;
-        GLint colorArg1;
-        GLint colorArg2;
-        GLint alphaOp;
-        GLint alphaArg1;
-        GLint alphaArg2;
-        GLint alphaFunc;
-        float alphaRef;
-        float padding[2];
+        // material diffuse, ambient, specular, emissive; light diffuse, specular, ambient,
+        // direction; global ambient
+        float colors[9][4];
+        // flags, colour op and arguments, alpha op and arguments, alpha function
+        GLint states[8];
+        // material power, alpha reference
+        float scalars[2];
     };
-    static Block BlockFor(const DrawState& state);
+    static Uniforms UniformsFor(const DrawState& state);
 
 private:
     GLuint program = 0;
-    GLuint uniformBuffer = 0;
-    Block uploaded{};
+    GLint worldAt = -1;
+    GLint viewAt = -1;
+    GLint projectionAt = -1;
+    GLint colorsAt = -1;
+    GLint statesAt = -1;
+    GLint scalarsAt = -1;
+    Uniforms uploaded{};
     bool uploadedValid = false;
 };

@@ -91,38 +91,56 @@ GLint AddressMode(DWORD mode) {
     return GL_REPEAT;
 }
 
-// A buffer written front to back; when full it is orphaned and writing starts over,
-// so a draw never waits for the GPU to finish with earlier data.
+// A persistently mapped buffer written front to back. Earlier draws never see their data
+// overwritten: when the end is reached the GPU is waited for before writing starts over.
 class StreamBuffer {
 public:
-    explicit StreamBuffer(GLsizeiptr initialSize) : size(initialSize) {
-        glCreateBuffers(1, &name);
-        glNamedBufferData(name, size, nullptr, GL_STREAM_DRAW);
-    }
-    ~StreamBuffer() { glDeleteBuffers(1, &name); }
+    explicit StreamBuffer(GLsizeiptr initialSize) { Allocate(initialSize); }
+    ~StreamBuffer() { Free(); }
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
 
     GLuint Name() const { return name; }
-    // Copies the bytes in and returns where they start.
-    GLintptr Write(const void* data, GLsizeiptr bytes) {
-        GLintptr offset = (next + 15) & ~GLintptr{15};
+    // Copies the bytes in at a multiple of `align` and returns where they start.
+    GLintptr Write(const void* data, GLsizeiptr bytes, GLsizeiptr align) {
+        GLintptr offset = (next + align - 1) / align * align;
         if (offset + bytes > size) {
+            WaitForGpu();
             if (bytes > size) {
-                size = std::max(bytes, size * 2);
+                Free();
+                Allocate(std::max(bytes, size * 2));
             }
-            glNamedBufferData(name, size, nullptr, GL_STREAM_DRAW);
             offset = 0;
         }
-        glNamedBufferSubData(name, offset, bytes, data);
+        std::memcpy(mapped + offset, data, static_cast<std::size_t>(bytes));
         next = offset + bytes;
         return offset;
     }
 
 private:
+    static constexpr GLbitfield kFlags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+
+    void Allocate(GLsizeiptr bytes) {
+        size = bytes;
+        glCreateBuffers(1, &name);
+        glNamedBufferStorage(name, size, nullptr, kFlags);
+        mapped = static_cast<std::uint8_t*>(glMapNamedBufferRange(name, 0, size, kFlags));
+        next = 0;
+    }
+    void Free() {
+        glUnmapNamedBuffer(name);
+        glDeleteBuffers(1, &name);
+    }
+    static void WaitForGpu() {
+        GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{10'000'000'000});
+        glDeleteSync(fence);
+    }
+
     GLuint name = 0;
-    GLsizeiptr size;
+    GLsizeiptr size = 0;
     GLintptr next = 0;
+    std::uint8_t* mapped = nullptr;
 };
 
 // Deletes the context after every GL object of the backend is gone.
@@ -176,6 +194,7 @@ public:
         }
         glDisable(GL_SCISSOR_TEST);
         glClear(mask);
+        renderStatesApplied = false;  // the masks above changed behind the cache
     }
 
     void Draw(const DrawState& state, const DrawGeometry& geometry) override {
@@ -188,21 +207,26 @@ public:
             ApplySampler(state.samplerStates);
             glBindTextureUnit(0, state.texture);
         }
-        GLintptr vertexOffset =
-            vertexStream.Write(geometry.vertices, GLsizeiptr{geometry.vertexCount} * geometry.stride);
-        SetVertexFormat(state.fvf, vertexOffset, geometry.stride);
+        // Vertices start at a multiple of the stride, so a draw only names its first vertex.
+        GLintptr vertexOffset = vertexStream.Write(
+            geometry.vertices, GLsizeiptr{geometry.vertexCount} * geometry.stride, geometry.stride);
+        SetVertexFormat(state.fvf, geometry.stride);
+        GLint first = static_cast<GLint>(vertexOffset / geometry.stride);
         glBindVertexArray(vertexArray);
         GLenum mode = PrimitiveMode(geometry.primitiveType);
         if (geometry.indices == nullptr) {
-            glDrawArrays(mode, 0, static_cast<GLsizei>(geometry.vertexCount));
+            glDrawArrays(mode, first, static_cast<GLsizei>(geometry.vertexCount));
             return;
         }
         GLintptr indexOffset =
-            indexStream.Write(geometry.indices, GLsizeiptr{geometry.indexCount} * geometry.indexSize);
-        glVertexArrayElementBuffer(vertexArray, indexStream.Name());
+            indexStream.Write(geometry.indices, GLsizeiptr{geometry.indexCount} * geometry.indexSize, 4);
+        if (indexStream.Name() != appliedIndexBuffer) {
+            appliedIndexBuffer = indexStream.Name();
+            glVertexArrayElementBuffer(vertexArray, appliedIndexBuffer);
+        }
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(geometry.indexCount),
                                  geometry.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                 reinterpret_cast<const void*>(indexOffset), geometry.baseVertex);
+                                 reinterpret_cast<const void*>(indexOffset), first + geometry.baseVertex);
     }
 
     void Present() override { SDL_GL_SwapWindow(window); }
@@ -261,6 +285,10 @@ public:
 
 private:
     void ApplyRenderStates(const DWORD* rs) {
+        constexpr std::size_t kBytes = sizeof(DWORD) * DrawState::kRenderStateCount;
+        if (renderStatesApplied && std::memcmp(rs, appliedRenderStates, kBytes) == 0) return;
+        std::memcpy(appliedRenderStates, rs, kBytes);
+        renderStatesApplied = true;
         Toggle(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != 0);
         glDepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
         glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
@@ -291,6 +319,11 @@ private:
     }
 
     void ApplySampler(const DWORD* ss) {
+        glBindSampler(0, sampler);
+        constexpr std::size_t kBytes = sizeof(DWORD) * DrawState::kSamplerStateCount;
+        if (samplerApplied && std::memcmp(ss, appliedSampler, kBytes) == 0) return;
+        std::memcpy(appliedSampler, ss, kBytes);
+        samplerApplied = true;
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER]));
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
                             ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
@@ -299,12 +332,15 @@ private:
         float bias = 0;
         std::memcpy(&bias, &ss[D3DSAMP_MIPMAPLODBIAS], sizeof bias);
         glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
-        glBindSampler(0, sampler);
     }
 
     // Attributes in the order the vertex format stores them, at the fixed locations of D3D9.h.
-    void SetVertexFormat(DWORD fvf, GLintptr offset, UINT stride) {
-        glVertexArrayVertexBuffer(vertexArray, 0, vertexStream.Name(), offset, static_cast<GLsizei>(stride));
+    void SetVertexFormat(DWORD fvf, UINT stride) {
+        if (fvf == appliedFvf && stride == appliedStride && vertexStream.Name() == appliedVertexBuffer) return;
+        appliedFvf = fvf;
+        appliedStride = stride;
+        appliedVertexBuffer = vertexStream.Name();
+        glVertexArrayVertexBuffer(vertexArray, 0, vertexStream.Name(), 0, static_cast<GLsizei>(stride));
         GLuint at = 0;
         Attribute(0, true, 3, GL_FLOAT, GL_FALSE, at);
         at += 12;
@@ -336,6 +372,15 @@ private:
     FixedFunctionProgram fixedFunction;
     GLuint vertexArray = 0;
     GLuint sampler = 0;
+    // What GL was last given, so repeated states cost nothing.
+    DWORD appliedRenderStates[DrawState::kRenderStateCount] = {};
+    bool renderStatesApplied = false;
+    DWORD appliedSampler[DrawState::kSamplerStateCount] = {};
+    bool samplerApplied = false;
+    DWORD appliedFvf = 0;
+    UINT appliedStride = 0;
+    GLuint appliedVertexBuffer = 0;
+    GLuint appliedIndexBuffer = 0;
 };
 
 }  // namespace

@@ -195,3 +195,60 @@ TEST_F(Draw, BadDrawsAreRefusedAndDrawNothing) {
 
 }  // namespace
 }  // namespace graphics_test
+
+namespace graphics_test {
+namespace {
+
+class StencilAndDepth : public DeviceTest {
+protected:
+    void DrawQuad(float halfSize, float z, D3DCOLOR color) {
+        BoardVertex v[4] = {{-halfSize, halfSize, z, color, 0, 0}, {halfSize, halfSize, z, color, 1, 0},
+                            {halfSize, -halfSize, z, color, 1, 1}, {-halfSize, -halfSize, z, color, 0, 1}};
+        Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, v, sizeof(BoardVertex));
+    }
+    void SetUp() override {
+        DeviceTest::SetUp();
+        if (Device() == nullptr) return;
+        SetCamera();
+        Device()->SetRenderState(D3DRS_LIGHTING, 0);
+        Device()->SetFVF(0x142);
+    }
+};
+
+TEST_F(StencilAndDepth, StencilMasksALaterDraw) {
+    ClearBlue();
+    Device()->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    Device()->SetRenderState(D3DRS_STENCILREF, 1);
+    Device()->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    DrawQuad(2, 0, 0x00000000u);  // invisible, only marks the stencil
+    Device()->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    Device()->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    DrawQuad(20, -1, 0xFFFF0000u);
+    ReadBack();
+    EXPECT_TRUE(Near(At(640, 360), Rgba{255, 0, 0, 255})) << ToString(At(640, 360));
+    EXPECT_TRUE(Near(At(640, 150), Rgba{0, 0, 255, 255})) << "outside the mark: " << ToString(At(640, 150));
+}
+
+TEST_F(StencilAndDepth, DepthTestAndWriteFollowTheirStates) {
+    const struct {
+        const char* name;
+        DWORD zEnable, zWrite;
+        Rgba expected;  // the nearer red quad first, then the farther green one
+    } cases[] = {
+        {"depth on", 1, 1, {255, 0, 0, 255}},
+        {"no depth writes", 1, 0, {0, 255, 0, 255}},
+        {"no depth test", 0, 1, {0, 255, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        Device()->SetRenderState(D3DRS_ZENABLE, c.zEnable);
+        Device()->SetRenderState(D3DRS_ZWRITEENABLE, c.zWrite);
+        ClearBlue();
+        DrawQuad(3, -2, 0xFFFF0000u);
+        DrawQuad(3, 2, 0xFF00FF00u);
+        ReadBack();
+        EXPECT_TRUE(Near(At(640, 360), c.expected)) << c.name << ": " << ToString(At(640, 360));
+    }
+}
+
+}  // namespace
+}  // namespace graphics_test

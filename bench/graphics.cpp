@@ -1,0 +1,100 @@
+// One frame of 2,000 textured boards and 500 sprites, against the 16 ms frame budget.
+// Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_graphics
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/GraphicsDevice.h"
+#include "platform/Window.h"
+#include "velokit/CTexture.h"
+#include "velokit/TexturePolygonBoard.h"
+
+namespace {
+
+constexpr int kBoards = 2000;
+constexpr int kSprites = 500;
+
+void FillPattern(IDirect3DTexture9* texture, UINT size) {
+    D3DLOCKED_RECT locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    auto* texels = static_cast<std::uint32_t*>(locked.pBits);
+    for (UINT i = 0; i < size * size; ++i) {
+        texels[i] = ((i / size + i) & 8) ? 0xC0FFFFFFu : 0x80FF8040u;
+    }
+    texture->UnlockRect(0);
+}
+
+void FrameOfBoardsAndSprites(benchmark::State& state) {
+    Window* window = Window::Create("bench", 1280, 720);
+    GraphicsDevice& graphics = GraphicsDevice::Instance();
+    if (window == nullptr || !graphics.Initialize(window, 1280, 720, false)) {
+        state.SkipWithError("no display");
+        delete window;
+        return;
+    }
+    graphics.SetDefaultStates();
+    IDirect3DDevice9* device = graphics.Device();
+
+    IDirect3DTexture9* boardTexture = nullptr;
+    D3DXCreateTexture(device, 256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &boardTexture);
+    FillPattern(boardTexture, 256);
+    auto holder = std::make_shared<Velokit::TextureHolder>(boardTexture);
+    std::vector<Velokit::TexturePolygonBoard> boards(kBoards);
+    std::vector<D3DXMATRIX> worlds(kBoards);
+    for (int i = 0; i < kBoards; ++i) {
+        boards[i].texture = holder;
+        // Spread through the view at play distances, as rain and splash effects are.
+        D3DXMatrixTranslation(&worlds[i], static_cast<float>(i % 50) * 8 - 200, static_cast<float>(i / 50) * 4 - 80,
+                              static_cast<float>(i % 11) * 20 + 40);
+    }
+    Velokit::CTexture spriteTexture;
+    spriteTexture.CreateBlank();
+    spriteTexture.FillWhite();
+    D3DXMATRIX view;
+    D3DXMATRIX projection;
+    D3DXVECTOR3 eye(0, 0, -10);
+    D3DXVECTOR3 at(0, 0, 0);
+    D3DXVECTOR3 up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 3, 1280.0f / 720.0f, 0.1f, 3000.0f);
+
+    for (auto _ : state) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
+        device->SetTransform(D3DTS_VIEW, &view);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        device->SetRenderState(D3DRS_LIGHTING, 0);
+        graphics.SetBlendForAlpha(false);
+        device->SetFVF(0x142);
+        for (int i = 0; i < kBoards; ++i) {
+            boards[i].Draw(worlds[i]);
+        }
+        graphics.SetBlendForAlpha(true);
+        graphics.Sprite()->Begin(D3DXSPRITE_ALPHABLEND);
+        for (int i = 0; i < kSprites; ++i) {
+            D3DXVECTOR2 scale(0.4f, 0.4f);
+            graphics.DrawSprite(&spriteTexture, D3DXVECTOR2(static_cast<float>(i % 40) * 32, static_cast<float>(i / 40) * 56),
+                                nullptr, &scale);
+        }
+        graphics.Sprite()->End();
+        glFinish();  // the frame counts only once the GPU has drawn it
+    }
+    if (state.iterations() > 0) {
+        // Frame time over 16 ms: below 1 fits the frame loop.
+        state.counters["boards"] = kBoards;
+        state.counters["sprites"] = kSprites;
+        state.counters["budget_share"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * 16e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    spriteTexture.Release();
+    holder.reset();
+    graphics.Release();
+    delete window;
+    Window::ShutdownDisplay();
+}
+
+}  // namespace
+
+BENCHMARK(FrameOfBoardsAndSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_MAIN();
