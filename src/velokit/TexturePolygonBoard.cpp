@@ -1,8 +1,13 @@
 #include "velokit/TexturePolygonBoard.h"
 
 #include "app/GraphicsDevice.h"
+#include "velokit/ResourceCache.h"
 
 namespace Velokit {
+
+void TexturePolygonBoard::SetTexture(const std::string& path, UINT width, UINT height, D3DCOLOR colorKey) {
+    texture = ResourceCache::Instance().GetTexture(path, width, height, colorKey);
+}
 
 void TexturePolygonBoard::Draw(const D3DXMATRIX& world) {
     IDirect3DDevice9* device = GraphicsDevice::Instance().Device();

@@ -11,6 +11,8 @@ namespace Velokit {
 // A board with a texture from the resource cache, which owns it.
 class TexturePolygonBoard : public PolygonBoard {
 public:
+    // The cache's texture for the path; width and height 0 mean the file's size, colorKey 0 none.
+    void SetTexture(const std::string& path, UINT width, UINT height, D3DCOLOR colorKey);
     // The scene sets the vertex format and the unlit, blended states before its boards draw.
     void Draw(const D3DXMATRIX& world);
 

@@ -2,6 +2,7 @@
 
 #include "GraphicsFixture.h"
 #include "platform/D3DXTexture.h"
+#include "velokit/ResourceCache.h"
 #include "velokit/TexturePolygonBoard.h"
 
 namespace graphics_test {
@@ -43,14 +44,9 @@ protected:
 };
 
 TEST_F(Board, NewBoardCoversTenByTenUpright) {
-    IDirect3DTexture9* texture = nullptr;
-    std::string path = WriteTestPng("rows.png", 8, 8, RedTopGreenBottom);
-    ASSERT_EQ(D3DXCreateTextureFromFileEx(Device(), path.c_str(), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                          D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
-              S_OK);
-    auto holder = std::make_shared<Velokit::TextureHolder>(texture);
     Velokit::TexturePolygonBoard board;
-    board.texture = holder;
+    board.SetTexture(WriteTestPng("rows.png", 8, 8, RedTopGreenBottom), 0, 0, 0);
+    ASSERT_FALSE(board.texture.expired());
     SetCamera();
     DrawUnlit(board);
     RECT covered{};
@@ -67,7 +63,7 @@ TEST_F(Board, NewBoardCoversTenByTenUpright) {
     DrawUnlit(board);
     EXPECT_TRUE(Near(At(640, 250), Rgba{128, 0, 127, 255}, 2)) << ToString(At(640, 250));
 
-    holder.reset();  // the cache let go: the board draws without a texture
+    Velokit::ResourceCache::Instance().Clear();  // the cache let go: the board draws without a texture
     DrawUnlit(board);
     EXPECT_TRUE(Near(At(640, 250), Rgba{128, 128, 255, 255}, 2)) << ToString(At(640, 250));
 }
