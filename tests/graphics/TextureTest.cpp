@@ -222,20 +222,16 @@ std::string CubeDds(std::uint32_t edge, std::uint32_t mips, std::uint32_t bits =
     return bytes;
 }
 
-class CubeTexture : public DeviceTest {
+// On the GL device and on one that draws nothing.
+class CubeTexture : public DeviceTest, public ::testing::WithParamInterface<bool> {
 protected:
-    void CheckCases();
+    void SetUp() override { OpenDevice(GetParam()); }
 };
 
-TEST_F(CubeTexture, LoadsUncompressedCubeMapsAndRefusesTheRest) { CheckCases(); }
+INSTANTIATE_TEST_SUITE_P(Devices, CubeTexture, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Headless" : "GL"; });
 
-TEST_F(CubeTexture, LoadsWithoutADisplay) {
-    TearDown();
-    OpenDevice(true);
-    CheckCases();
-}
-
-void CubeTexture::CheckCases() {
+TEST_P(CubeTexture, LoadsUncompressedCubeMapsAndRefusesTheRest) {
     std::string dir = ScratchDir();
     std::string full = CubeDds(4, 3);
     const struct {
