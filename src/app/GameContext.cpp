@@ -6,6 +6,7 @@
 #include "app/GraphicsDevice.h"
 #include "app/ZeroFilled.h"
 #include "scenes/Title.h"
+#include "world/ObjectId.h"
 
 GameContext& GameContext::Instance() {
     static GameContext& context = *CreateZeroFilled<GameContext>();
@@ -34,6 +35,15 @@ void GameContext::Initialize() {
     sceneManager->SetCurrent(new Title(sceneManager));
     sceneManager->Initialize();
     player = new PlayerSlot();
+}
+
+ObjectBase* GameContext::FindObject(std::uint32_t mask) const {
+    if (mask & ObjectId::CharacterGroup) return objects->FindCharacter(mask);
+    if (mask & ObjectId::ObstacleGroup) return objects->FindObstacle(mask);
+    if (mask & ObjectId::ItemGroup) return objects->FindItem(mask);
+    if (mask & ObjectId::DamageGroup) return objects->FindDamage(mask);
+    if (mask & ObjectId::EffectGroup) return objects->FindEffect(mask);
+    return nullptr;
 }
 
 void GameContext::Finalize() {

@@ -9,6 +9,8 @@
 #include "velokit/Camera.h"
 #include "world/ObjectManager.h"
 
+class ObjectBase;
+
 // The process-wide record through which every part of the game reaches the others.
 class GameContext {
 public:
@@ -18,6 +20,9 @@ public:
     void Finalize();
     // Seeds the random source with this instead of the clock (replays and tests).
     void SetSeedOverride(std::optional<std::uint32_t> seed) { seedOverride = seed; }
+    // The last registered object holding every bit of mask, looked up in the group mask names.
+    ObjectBase* FindObject(std::uint32_t mask) const;
+    const ObjectManager::ObjectList& GroupFor(std::uint32_t mask) const { return objects->GroupFor(mask); }
 
     SceneMgr* sceneManager;
     ObjectManager* objects;

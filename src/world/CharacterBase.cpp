@@ -1,0 +1,36 @@
+#include "world/CharacterBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "world/ObjectId.h"
+
+namespace {
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kRadiansPerDegree = 0.017453f;
+}  // namespace
+
+CharacterBase::CharacterBase() : moveSpeed(0), fallSpeed(0), height(0) {
+    id |= ObjectId::CharacterGroup;
+}
+
+bool CharacterBase::RayTestFrom(const D3DXMATRIX*, const D3DXVECTOR3*, float*) { return false; }
+
+void CharacterBase::TurnToward(D3DXVECTOR3* direction, float maxDegrees) {
+    direction->y = 0;
+    D3DXVec3Normalize(direction, direction);
+    D3DXVECTOR3 forward(world._31, world._32, world._33);
+    D3DXVec3Normalize(&forward, &forward);
+    float cosine = std::clamp(D3DXVec3Dot(direction, &forward), -1.0f, 1.0f);
+    float angle = std::acos(cosine) * kDegreesPerRadian;
+    if (angle <= 0.1f) return;
+
+    D3DXVECTOR3 axis;
+    D3DXVec3Cross(&axis, &forward, direction);
+    D3DXVec3Normalize(&axis, &axis);
+    float step = std::min(maxDegrees, angle) * kRadiansPerDegree;
+    if (axis.y <= 0.9f) step = -step;
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, step);
+    world = turn * world;
+}

@@ -1,0 +1,42 @@
+#include "world/ObjectFactory.h"
+
+#include <array>
+
+#include "app/GameContext.h"
+#include "app/ZeroFilled.h"
+
+namespace {
+
+struct Kind {
+    std::string_view name;
+    std::uint32_t id;
+    // Saved in the objects file by this name (the editor's objects; not the effects).
+    bool saved;
+    // Creates, places and registers one object.
+    void (*create)(const D3DXMATRIX& world);
+};
+
+// One line per kind; the rest of the game's kinds join as their classes arrive.
+constexpr std::array<Kind, 0> kKinds{};
+
+const Kind* FindKind(auto matches) {
+    for (const Kind& kind : kKinds) {
+        if (matches(kind)) return &kind;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ObjectFactory::CreateByName(const D3DXMATRIX& world, std::string_view name) {
+    if (const Kind* kind = FindKind([&](const Kind& k) { return k.name == name; })) kind->create(world);
+}
+
+void ObjectFactory::CreateById(std::uint32_t id, const D3DXMATRIX& world) {
+    if (const Kind* kind = FindKind([&](const Kind& k) { return k.id == id; })) kind->create(world);
+}
+
+std::string_view ObjectFactory::NameOf(std::uint32_t id) {
+    const Kind* kind = FindKind([&](const Kind& k) { return k.saved && k.id == id; });
+    return kind != nullptr ? kind->name : std::string_view();
+}
