@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "stage/StageFile.h"
+
+namespace {
+
+using namespace StageFile;
+
+const std::string kIdentity = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1";
+
+D3DXMATRIX Placement(float scale, float x, float y, float z) {
+    return D3DXMATRIX(scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, scale, 0, x, y, z, 1);
+}
+
+TEST(StageFileTest, AreaRecordsAreReadInFileOrder) {
+    std::ostringstream messages;
+    AreaRecords records = ParseArea(
+        "sphere,3\n"
+        "changer,2,0,0,0,0,2,0,0,0,0,2,0,10,0,40,1,1,0\n"
+        "entrance," + kIdentity + ",7\r\n"
+        "changer,,4,0,0,0,,0,4,0,0,0,0,4,0,-20.5,1.5,2,1,2,3,,\n"
+        "sphere,  12xyz\n",
+        "area0.txt", messages);
+
+    EXPECT_EQ(records.skies, (std::vector<std::int32_t>{3, 12}));
+    ASSERT_EQ(records.changers.size(), 2u);
+    EXPECT_EQ(records.changers[0].world, Placement(2, 10, 0, 40));
+    EXPECT_EQ(records.changers[0].destinationArea, 1);
+    EXPECT_EQ(records.changers[0].destinationEntrance, 0);
+    // Double, leading and trailing commas read like single ones; extra fields are ignored.
+    EXPECT_EQ(records.changers[1].world, Placement(4, -20.5f, 1.5f, 2));
+    EXPECT_EQ(records.changers[1].destinationArea, 2);
+    EXPECT_EQ(records.changers[1].destinationEntrance, 3);
+    ASSERT_EQ(records.entrances.size(), 1u);
+    EXPECT_EQ(records.entrances[0].id, 7);
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST(StageFileTest, BrokenLinesAreSkippedWithOneMessageEachAndTheRestLoads) {
+    struct Case {
+        std::string line;
+        std::string message;  // empty: skipped quietly
+    };
+    const Case cases[] = {
+        {"", ""},
+        {",,,", ""},
+        {"\r", ""},
+        {"Sphere,1", ""},
+        {"house," + kIdentity + ",1", ""},
+        {"sphere", "area.txt:2: line skipped: sphere needs 2 fields, found 1\n"},
+        {"sphere,,", "area.txt:2: line skipped: sphere needs 2 fields, found 1\n"},
+        {"sphere,blue", "area.txt:2: line skipped: field 2 \"blue\" is not a number\n"},
+        {"sphere,99999999999", "area.txt:2: line skipped: field 2 \"99999999999\" is out of range\n"},
+        {"changer,1,0,0", "area.txt:2: line skipped: changer needs 19 fields, found 4\n"},
+        {"changer," + kIdentity + ",1", "area.txt:2: line skipped: changer needs 19 fields, found 18\n"},
+        {"changer,1,0,0,0,0,1,0,0,0,0,x,0,0,0,0,1,1,0", "area.txt:2: line skipped: field 12 \"x\" is not a number\n"},
+        {"changer," + kIdentity + ",1,-", "area.txt:2: line skipped: field 19 \"-\" is not a number\n"},
+        {"changer," + kIdentity + ",one,2", "area.txt:2: line skipped: field 18 \"one\" is not a number\n"},
+        {"entrance,nan,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1,0", "area.txt:2: line skipped: field 2 \"nan\" is not a finite number\n"},
+        {"entrance,1e999,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1,0", "area.txt:2: line skipped: field 2 \"1e999\" is not a finite number\n"},
+        {"entrance," + kIdentity, "area.txt:2: line skipped: entrance needs 18 fields, found 17\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream messages;
+        AreaRecords records = ParseArea("sphere,1\n" + c.line + "\nchanger," + kIdentity + ",2,3\nentrance," +
+                                            kIdentity + ",4\nsphere,5\n",
+                                        "area.txt", messages);
+        EXPECT_EQ(messages.str(), c.message) << c.line;
+        EXPECT_EQ(records.skies, (std::vector<std::int32_t>{1, 5})) << c.line;
+        ASSERT_EQ(records.changers.size(), 1u) << c.line;
+        EXPECT_EQ(records.changers[0].destinationArea, 2);
+        ASSERT_EQ(records.entrances.size(), 1u) << c.line;
+        EXPECT_EQ(records.entrances[0].id, 4);
+    }
+}
+
+TEST(StageFileTest, ObjectLinesKeepTheirKindAsWrittenAndSkipBrokenOnes) {
+    std::ostringstream messages;
+    std::vector<ObjectRecord> records = ParseObjects(
+        "mobHouse,2,0,0,0,0,2,0,0,0,0,2,0,10,0,40,1\n"
+        "\n"
+        "cloud ," + kIdentity + "\n"
+        "rainyMan,1,0,0\n"
+        "mobHouse," + kIdentity + ",extra,fields\n"
+        "skylid,1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,oops\n",
+        "objects1.txt", messages);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].kind, "mobHouse");
+    EXPECT_EQ(records[0].world, Placement(2, 10, 0, 40));
+    EXPECT_EQ(records[1].kind, "cloud ");
+    EXPECT_EQ(records[2].kind, "mobHouse");
+    EXPECT_EQ(messages.str(),
+              "objects1.txt:4: line skipped: rainyMan needs 17 fields, found 4\n"
+              "objects1.txt:6: line skipped: field 17 \"oops\" is not a number\n");
+}
+
+TEST(StageFileTest, WritersPrintSixDecimalsInTheOrderGiven) {
+    EXPECT_EQ(FormatArea(2, {}, {}), "sphere,2\n");
+    std::string area = FormatArea(0, {{Placement(2, 10, 0, 40), 1, 0}}, {{Placement(1, -20.5f, 0, 0), 3}});
+    EXPECT_EQ(area,
+              "sphere,0\n"
+              "changer,2.000000,0.000000,0.000000,0.000000,0.000000,2.000000,0.000000,0.000000,0.000000,0.000000,"
+              "2.000000,0.000000,10.000000,0.000000,40.000000,1.000000,1,0\n"
+              "entrance,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,"
+              "1.000000,0.000000,-20.500000,0.000000,0.000000,1.000000,3\n");
+    EXPECT_EQ(FormatObjects({{"cloud", Placement(1, 0, 0, 0)}}),
+              "cloud,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,"
+              "1.000000,0.000000,0.000000,0.000000,0.000000,1.000000\n");
+}
+
+TEST(StageFileTest, WrittenFilesReadBackToSixDecimals) {
+    D3DXMATRIX odd(0.1234567f, -3.25f, 1e-7f, 0, 1, 2, 3, 0, -4, 5.5f, 6, 0, 123.456789f, -0.000001f, 99999.5f, 1);
+    std::ostringstream messages;
+    std::vector<ObjectRecord> objects = ParseObjects(FormatObjects({{"rainyMan", odd}, {"mobHouse", odd}}), "o", messages);
+    AreaRecords area = ParseArea(FormatArea(-1, {{odd, 4, -2}}, {{odd, 9}}), "a", messages);
+    EXPECT_EQ(messages.str(), "");
+    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(area.changers.size(), 1u);
+    ASSERT_EQ(area.entrances.size(), 1u);
+    EXPECT_EQ(area.skies, (std::vector<std::int32_t>{-1}));
+    EXPECT_EQ(area.changers[0].destinationArea, 4);
+    EXPECT_EQ(area.changers[0].destinationEntrance, -2);
+    EXPECT_EQ(area.entrances[0].id, 9);
+    for (int i = 0; i < 16; ++i) {
+        float expected = odd.m[i / 4][i % 4];
+        for (const D3DXMATRIX* read : {&objects[0].world, &objects[1].world, &area.changers[0].world, &area.entrances[0].world}) {
+            EXPECT_NEAR(read->m[i / 4][i % 4], expected, 5e-7f + std::abs(expected) * 1e-7f) << i;
+        }
+    }
+}
+
+TEST(StageFileTest, PathsFollowTheAreaNumber) {
+    EXPECT_EQ(AreaPath(0), "Stage/Area/area0.txt");
+    EXPECT_EQ(ObjectsPath(12), "Stage/Objects/objects12.txt");
+}
+
+}  // namespace
