@@ -1,12 +1,63 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-// The current area: ground, collision ground, sky, area changers and entrances.
+#include "platform/D3DXMath.h"
+#include "stage/AreaChanger.h"
+#include "stage/Entrance.h"
+#include "stage/StageGround.h"
+#include "stage/StageSky.h"
+
+// The current area besides its world objects: ground, collision ground, sky, area changers and
+// entrances. It loads an area from its two files and switches to another one.
 class Stage {
 public:
-    int CurrentArea() const { return area; }
-    int CurrentEntrance() const { return entrance; }
+    // A play begins in area 0 at entrance 0.
+    void Start();
+    // Areas 0 to 2 bring their own ground; higher ones keep the last. Existing changers and
+    // entrances stay; the caller clears them when it needs to.
+    void LoadArea(std::int32_t area);
+    void LoadObjects(std::int32_t area);
+    // The current area again, without touching the ground (the editors).
+    void ReloadArea();
+    void ReloadObjects();
+    void LoadGround(std::int32_t number);
+    void LoadSky(std::int32_t number);
+    void ClearAreaObjects();
+
+    // Whether the player touches a changer; the first one touched is held as the pending change.
+    bool CheckChangers();
+    // Leaves for the pending destination: every object of the old area is deleted.
+    void ChangeArea();
+
+    void AddChanger(const D3DXMATRIX& placement, std::int32_t destinationArea, std::int32_t destinationEntrance);
+    void AddEntrance(const D3DXMATRIX& placement, std::int32_t id);
+    void AddDefaultEntrance();
+    // Nothing happens for one that is not in the list.
+    void RemoveChanger(const AreaChanger* changer);
+    void RemoveEntrance(const Entrance* entrance);
+    void DrawAreaObjects() const;
+
+    // The editors' saves of the current area; false (with a message) when the file was kept as it was.
+    bool SaveArea() const;
+    bool SaveObjects() const;
+
+    std::int32_t CurrentArea() const { return currentArea; }
+    std::int32_t CurrentEntrance() const { return entranceId; }
+
+    std::vector<std::unique_ptr<AreaChanger>> changers;
+    std::vector<std::unique_ptr<Entrance>> entrances;
+    StageGround ground;
+    StageSky sky;
+    bool changePending = false;
+    std::int32_t nextArea = 0;
+    std::int32_t nextEntrance = 0;
+    std::int32_t entranceId = 0;
+    std::int32_t currentArea = 0;
+    // The sky the area shows and the editors save.
+    std::int32_t skyNumber = 0;
 
 private:
-    int area = 0;
-    int entrance = 0;
+    void ReadAreaFile(std::int32_t area);
 };

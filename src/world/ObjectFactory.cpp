@@ -1,9 +1,8 @@
 #include "world/ObjectFactory.h"
 
-#include <array>
-
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
+#include "items/UnMoveObstacle.h"
 
 namespace {
 
@@ -16,8 +15,20 @@ struct Kind {
     void (*create)(const D3DXMATRIX& world);
 };
 
+void Register(ObjectBase* object) {
+    GameContext::Instance().objects->Add(object);
+}
+
+void CreateHouse(const D3DXMATRIX& world) {
+    UnMoveObstacle* house = CreateZeroFilled<UnMoveObstacle>();
+    house->Place(&world, "Resources/Mesh/House/House.x", 0x80400001);
+    Register(house);
+}
+
 // One line per kind; the rest of the game's kinds join as their classes arrive.
-constexpr std::array<Kind, 0> kKinds{};
+constexpr Kind kKinds[] = {
+    {"mobHouse", 0x80400001, true, CreateHouse},
+};
 
 const Kind* FindKind(auto matches) {
     for (const Kind& kind : kKinds) {
