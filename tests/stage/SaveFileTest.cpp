@@ -83,6 +83,7 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndSaysSo) {
 TEST_F(SaveFileTest, AProgramKilledDuringTheSaveLeavesTheOldFileWhole) {
     std::ostringstream messages;
     ASSERT_TRUE(SaveFile(target, "the level\n", messages));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The limit's signal ends the child in the middle of writing, before any rename.
     auto saveUnderALimit = [&] {
         rlimit small{};
