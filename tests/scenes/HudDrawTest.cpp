@@ -1,9 +1,6 @@
-#include <unistd.h>
-
-#include <filesystem>
 #include <vector>
 
-#include "GraphicsFixture.h"
+#include "PictureFixture.h"
 #include "app/GameContext.h"
 #include "scenes/SunNum.h"
 
@@ -16,37 +13,21 @@ D3DCOLOR DigitStrip(int x, int) {
     return D3DCOLOR_ARGB(255, static_cast<unsigned>(20 * (x / 60) + 40), 200, 0);
 }
 
-class HudDraw : public graphics_test::DeviceTest {
+class HudDraw : public PictureFixture {
 protected:
     void SetUp() override {
-        DeviceTest::SetUp();
+        PictureFixture::SetUp();
         if (IsSkipped()) return;
-        previous = std::filesystem::current_path();
-        std::filesystem::path dir = graphics_test::ScratchDir();
-        std::filesystem::create_directories(dir / "Resources/Texture");
         // 60 x 80 cells: a diagonal of 100 draws them at their own size before the widget's scale.
         graphics_test::WriteTestPng("Resources/Texture/newNumber.png", 600, 80, DigitStrip);
-        graphics_test::WriteTestPng("Resources/Texture/sunMark.png", 80, 60,
-                                    [](int, int) { return D3DCOLOR_ARGB(255, 255, 255, 0); });
-        std::filesystem::current_path(dir);
+        Plain("sunMark.png", 80, 60, D3DCOLOR_ARGB(255, 255, 255, 0));
         GameContext::Instance().sunCount = &sunCount;
     }
     void TearDown() override {
         GameContext::Instance().sunCount = nullptr;
-        if (!previous.empty()) std::filesystem::current_path(previous);
-        DeviceTest::TearDown();
-    }
-    void DrawWidget(UserInterfaceBase& widget) {
-        ClearBlue();
-        Device()->BeginScene();
-        GraphicsDevice::Instance().Sprite()->Begin(D3DXSPRITE_ALPHABLEND);
-        widget.Draw();
-        GraphicsDevice::Instance().Sprite()->End();
-        Device()->EndScene();
-        ReadBack();
+        PictureFixture::TearDown();
     }
 
-    std::filesystem::path previous;
     std::int32_t sunCount = 0;
 };
 
@@ -58,7 +39,7 @@ TEST_F(HudDraw, SunCounterDrawsOneCellPerDigitFromXPlus45) {
     for (const auto& c : cases) {
         SunNum counter;
         sunCount = c.value;
-        DrawWidget(counter);
+        DrawInBatch([&] { counter.Draw(); });
         RECT mark;
         ASSERT_TRUE(BoundsOf(Rgba{255, 255, 0, 255}, mark)) << c.value;
         // The mark is 80 x 60 scaled by 1.25 at (1050 - 55, 640 - 17).

@@ -3,23 +3,11 @@
 #include <string>
 
 #include "app/GameContext.h"
-#include "app/KeyInput.h"
-#include "platform/InputSource.h"
+#include "FakeWorld.h"
+#include "ScriptedKeys.h"
 #include "scenes/GameEventMgr.h"
 
 namespace {
-
-// A stage and boy the test steers: a changer touch, the boy's bits, and the switches seen.
-class FakeWorld : public PlayWorld {
-public:
-    bool CheckChangers() override { return touching; }
-    std::uint32_t PlayerState() const override { return state; }
-    void SwitchArea() override { ++switches; }
-
-    bool touching = false;
-    std::uint32_t state = 0;
-    int switches = 0;
-};
 
 class PlayEvents : public ::testing::Test {
 protected:
@@ -32,18 +20,11 @@ protected:
     std::string Current() const { return events.Current()->Name(); }
     // One frame of the play as the events see it: input sampled, then the event's update.
     void Frame() {
-        InputSource::Instance().BeginFrame(++frame, nullptr);
-        KeyInput::Instance().UpdateKeyboard();
+        SampleKeys(++frame);
         events.Update();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
-    }
-    void Script(const std::string& text) {
-        InputScript script;
-        std::string error;
-        ASSERT_TRUE(script.Parse(text, error)) << error;
-        InputSource::Instance().UseScript(script);
     }
     // Leaves the opening and sits in free play.
     void ReachFreePlay() {
@@ -135,13 +116,12 @@ TEST_F(PlayEvents, GameOverIgnoresEnterWhileDimmingAndBlacksOutToTheTitleAfter) 
     for (const auto& c : cases) {
         GameEventMgr manager(world);
         manager.Initialize();
-        Script(c.script);
+        UseKeyScript(c.script);
         world.state = 0;
         int requestFrame = 0;
         for (int f = 1; f <= 300 && requestFrame == 0; ++f) {
             if (f == 51) world.state = PlayWorld::Dead;
-            InputSource::Instance().BeginFrame(f, nullptr);
-            KeyInput::Instance().UpdateKeyboard();
+            SampleKeys(f);
             manager.Update();
             if (f == 51) {
                 ASSERT_STREQ(manager.Current()->Name(), "GameOverEvent");
