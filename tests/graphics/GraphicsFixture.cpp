@@ -21,7 +21,7 @@ void DeviceTest::OpenDevice(bool headless) {
 void DeviceTest::SetUp() { OpenDevice(false); }
 
 void DeviceTest::TearDown() {
-    if (window != nullptr && !window->IsHeadless()) {
+    if (window != nullptr && !window->IsHeadless() && Device() != nullptr) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a GL call went wrong during the test";
     }
     GraphicsDevice::Instance().Release();

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "GraphicsFixture.h"
+
+namespace graphics_test {
+namespace {
+
+class WindowedDevice : public DeviceTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { OpenDevice(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, WindowedDevice, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Headless" : "GL"; });
+
+TEST_P(WindowedDevice, BackBufferTakesTheClientSizeAndReleaseEmptiesEverything) {
+    GraphicsDevice& graphics = GraphicsDevice::Instance();
+    EXPECT_EQ(graphics.BackBufferWidth(), 1280) << "asked for 0 x 0 in a window";
+    EXPECT_EQ(graphics.BackBufferHeight(), 720);
+    EXPECT_NE(graphics.Sprite(), nullptr);
+    EXPECT_NE(graphics.Font(), nullptr);
+    EXPECT_EQ(graphics.Font()->OnLostDevice(), S_OK);
+    graphics.Release();
+    EXPECT_EQ(graphics.Device(), nullptr);
+    EXPECT_EQ(graphics.Sprite(), nullptr);
+    EXPECT_EQ(graphics.Font(), nullptr);
+}
+
+}  // namespace
+}  // namespace graphics_test
