@@ -19,13 +19,6 @@ UINT ChosenSize(UINT asked, int fileSize) {
     return asked;
 }
 
-D3DXIMAGE_FILEFORMAT FileFormatOf(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return D3DXIFF_JPG;
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return D3DXIFF_BMP;
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0) return D3DXIFF_PNG;
-    return D3DXIFF_TGA;
-}
-
 void CopyInto(IDirect3DTexture9* texture, UINT level, const TextureImage& image) {
     D3DLOCKED_RECT locked;
     texture->LockRect(level, &locked, nullptr, 0);
@@ -66,7 +59,7 @@ HRESULT D3DXCreateTextureFromFileEx(IDirect3DDevice9* device, const char* path, 
                          : (filter & 0xFF) == D3DX_FILTER_NONE ? PlaceImage(image, static_cast<int>(w), static_cast<int>(h))
                                                                : ScaleImage(image, static_cast<int>(w), static_cast<int>(h));
     if (info != nullptr) {
-        *info = D3DXIMAGE_INFO{fileWidth, fileHeight, 1, 1, fileFormat, D3DRTYPE_TEXTURE, FileFormatOf(bytes)};
+        *info = D3DXIMAGE_INFO{fileWidth, fileHeight, 1, 1, fileFormat, D3DRTYPE_TEXTURE, D3DXIFF_PNG};
     }
     for (UINT i = 0; i < created->GetLevelCount(); ++i) {
         if (i > 0) level = HalveImage(level);

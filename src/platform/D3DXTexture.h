@@ -1,6 +1,5 @@
 #pragma once
-// D3DX's texture creation and loading: PNG (and what stb_image reads) for 2-D textures,
-// uncompressed DDS for cube maps.
+// D3DX's texture creation and loading: PNG for 2-D textures, uncompressed DDS for cube maps.
 #include "platform/D3D9.h"
 
 constexpr UINT D3DX_DEFAULT = 0xFFFFFFFFu;          // size: the file's, rounded up to powers of two
@@ -14,7 +13,7 @@ constexpr DWORD D3DX_FILTER_BOX = 5;
 
 constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 
-enum D3DXIMAGE_FILEFORMAT { D3DXIFF_BMP = 0, D3DXIFF_JPG = 1, D3DXIFF_TGA = 2, D3DXIFF_PNG = 3, D3DXIFF_DDS = 4 };
+enum D3DXIMAGE_FILEFORMAT { D3DXIFF_PNG = 3, D3DXIFF_DDS = 4 };
 
 struct D3DXIMAGE_INFO {
     UINT Width;

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kMaxEdge = 8192;
+// Far above any picture of the game, low enough that a lying header cannot ask for gigabytes.
+constexpr int kMaxEdge = 4096;
 
 std::uint32_t Channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFFu; }
 
@@ -60,10 +61,28 @@ std::uint32_t Unmask(std::uint32_t texel, std::uint32_t mask, std::uint32_t miss
     return static_cast<std::uint32_t>(((texel & mask) >> shift) * std::uint64_t{255} / max);
 }
 
+std::uint32_t ReadBE32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Every chunk lies inside the file, up to IEND. stb_image trusts chunk lengths and grows its
+// buffer to them before reading, so a few bytes could make it reserve gigabytes.
+bool PngChunksFit(const std::uint8_t* data, std::size_t size) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    for (std::size_t at = 8; size - at >= 12;) {
+        std::uint32_t length = ReadBE32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += std::size_t{length} + 12;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DecodeImage(const std::uint8_t* data, std::size_t size, TextureImage& out) {
-    if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return false;
+    if (data == nullptr || size > 0x7FFFFFFF || !PngChunksFit(data, size)) return false;
     int width = 0;
     int height = 0;
     int channels = 0;

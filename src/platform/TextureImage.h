@@ -11,7 +11,7 @@ struct TextureImage {
     std::vector<std::uint32_t> argb;
 };
 
-// PNG and the other formats stb_image reads. False for a corrupt, truncated or oversized file.
+// A PNG file. False for a corrupt, truncated or oversized one, or any other format.
 bool DecodeImage(const std::uint8_t* data, std::size_t size, TextureImage& out);
 // Stretched to width x height with bilinear filtering.
 TextureImage ScaleImage(const TextureImage& source, int width, int height);

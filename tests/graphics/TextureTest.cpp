@@ -112,6 +112,8 @@ TEST_F(Texture, BrokenFilesFailCleanly) {
         {"truncated.png", bytes.substr(0, bytes.size() / 2)},
         {"header-only.png", bytes.substr(0, 33)},
         {"text.png", "this is not a picture"},
+        // An IDAT chunk that claims a gigabyte: refused before the decoder reserves room for it.
+        {"lying-chunk.png", bytes.substr(0, 33) + std::string("\x40\x00\x00\x00IDAT", 8) + bytes.substr(41)},
     };
     for (const auto& c : cases) {
         std::string path = dir + "/" + c.name;
