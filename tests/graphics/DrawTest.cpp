@@ -199,19 +199,12 @@ TEST_F(Draw, BadDrawsAreRefusedAndDrawNothing) {
 namespace graphics_test {
 namespace {
 
-class StencilAndDepth : public DeviceTest {
+class StencilAndDepth : public UnlitSceneTest {
 protected:
     void DrawQuad(float halfSize, float z, D3DCOLOR color) {
         BoardVertex v[4] = {{-halfSize, halfSize, z, color, 0, 0}, {halfSize, halfSize, z, color, 1, 0},
                             {halfSize, -halfSize, z, color, 1, 1}, {-halfSize, -halfSize, z, color, 0, 1}};
         Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, v, sizeof(BoardVertex));
-    }
-    void SetUp() override {
-        DeviceTest::SetUp();
-        if (Device() == nullptr) return;
-        SetCamera();
-        Device()->SetRenderState(D3DRS_LIGHTING, 0);
-        Device()->SetFVF(0x142);
     }
 };
 

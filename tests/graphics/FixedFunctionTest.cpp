@@ -7,15 +7,8 @@ namespace graphics_test {
 namespace {
 
 // One board over the middle of the screen with a texture of known texels.
-class FixedFunction : public DeviceTest {
+class FixedFunction : public UnlitSceneTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        if (Device() == nullptr) return;
-        SetCamera();
-        Device()->SetRenderState(D3DRS_LIGHTING, 0);
-        Device()->SetFVF(0x142);
-    }
     void TearDown() override {
         if (texture != nullptr) texture->Release();
         DeviceTest::TearDown();

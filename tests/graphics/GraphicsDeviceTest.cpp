@@ -5,13 +5,8 @@
 namespace graphics_test {
 namespace {
 
-class WindowedDevice : public DeviceTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override { OpenDevice(GetParam()); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Devices, WindowedDevice, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Headless" : "GL"; });
+using WindowedDevice = BothDevicesTest;
+INSTANTIATE_TEST_SUITE_P(Devices, WindowedDevice, ::testing::Values(false, true), BothDevicesTest::Name);
 
 TEST_P(WindowedDevice, BackBufferTakesTheClientSizeAndReleaseEmptiesEverything) {
     GraphicsDevice& graphics = GraphicsDevice::Instance();

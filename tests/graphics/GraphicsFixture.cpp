@@ -54,6 +54,14 @@ void DeviceTest::SetCamera() {
     Device()->SetTransform(D3DTS_PROJECTION, &projection);
 }
 
+void UnlitSceneTest::SetUp() {
+    DeviceTest::SetUp();
+    if (Device() == nullptr) return;
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    Device()->SetFVF(0x142);
+}
+
 bool Near(Rgba a, Rgba b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
            std::abs(a.a - b.a) <= tolerance;

@@ -61,6 +61,21 @@ protected:
     HWND window = nullptr;
 };
 
+// Run once on the GL device and once on one that draws nothing.
+class BothDevicesTest : public DeviceTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { OpenDevice(GetParam()); }
+
+public:
+    static std::string Name(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Headless" : "GL"; }
+};
+
+// The camera of SetCamera, lighting off and the board vertex format.
+class UnlitSceneTest : public DeviceTest {
+protected:
+    void SetUp() override;
+};
+
 bool Near(Rgba a, Rgba b, int tolerance = 3);
 std::string ToString(Rgba c);
 // A scratch folder for one test.

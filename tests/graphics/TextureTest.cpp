@@ -224,14 +224,8 @@ std::string CubeDds(std::uint32_t edge, std::uint32_t mips, std::uint32_t bits =
     return bytes;
 }
 
-// On the GL device and on one that draws nothing.
-class CubeTexture : public DeviceTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override { OpenDevice(GetParam()); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Devices, CubeTexture, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Headless" : "GL"; });
+using CubeTexture = BothDevicesTest;
+INSTANTIATE_TEST_SUITE_P(Devices, CubeTexture, ::testing::Values(false, true), BothDevicesTest::Name);
 
 TEST_P(CubeTexture, LoadsUncompressedCubeMapsAndRefusesTheRest) {
     std::string dir = ScratchDir();
