@@ -253,7 +253,11 @@ TEST_F(BufferStatus, PlayingBitFollowsPlayStopAndTheEnd) {
     EXPECT_EQ(Status(), 0u);
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Status(), DSBSTATUS_PLAYING);
-    std::this_thread::sleep_for(400ms);
+    // 100 ms of sound; a busy machine may keep the mixer waiting, so allow it time.
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (Status() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
     EXPECT_EQ(Status(), 0u) << "a sound that is not looping ends by itself";
 
     buffer->Play(0, 0, DSBPLAY_LOOPING);

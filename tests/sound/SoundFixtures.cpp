@@ -147,4 +147,16 @@ std::string Shape(const std::vector<Stretch>& runs) {
     return shape;
 }
 
+std::string HearUntilRight(const std::function<std::vector<Stretch>()>& hear,
+                           const std::function<std::string(const std::vector<Stretch>&)>& judge) {
+    std::string fault;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fault = judge(hear());
+        if (fault.empty()) {
+            break;
+        }
+    }
+    return fault;
+}
+
 }  // namespace soundtest

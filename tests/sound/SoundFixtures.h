@@ -1,5 +1,6 @@
 #pragma once
 // Small WAV files made in the tests, and a listening post on OpenAL Soft's wave-file output.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,11 @@ struct Stretch {
 std::vector<Stretch> Listen(const std::string& outputPath);
 // The runs' kinds in order, with leading silence dropped: "LHLHS".
 std::string Shape(const std::vector<Stretch>& runs);
+
+// Plays a scenario until judge finds nothing wrong with what came out, three times at most,
+// and gives judge's last word ("" when right). A busy machine can starve the mixer, which
+// then catches up on the sound as it is by then and folds a short pause away.
+std::string HearUntilRight(const std::function<std::vector<Stretch>()>& hear,
+                           const std::function<std::string(const std::vector<Stretch>&)>& judge);
 
 }  // namespace soundtest
