@@ -9,6 +9,7 @@ Game::~Game() {
     GameContext& context = GameContext::Instance();
     context.hud->Clear();
     context.objects->ClearAll();
+    context.stage->ClearAreaObjects();
     context.player->boy = nullptr;
 }
 
@@ -18,6 +19,7 @@ void Game::Initialize() {
     events.Initialize();
     HudFactory::Create("lifeBar");
     HudFactory::Create("sunNum");
+    context.stage->Start();
     *context.sunCount = 0;
     context.player->boy = nullptr;
     context.player->control = 1;
@@ -32,6 +34,10 @@ void Game::Update() {
     GameContext& context = GameContext::Instance();
     context.objects->UpdateAll();
     context.hud->UpdateAll();
+    // The sky turns a fortieth of a degree a frame.
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, 0.000436325f);
+    context.stage->sky.world = turn * context.stage->sky.world;
     events.Update();
     int request = events.Current()->SceneRequest();
     if (request >= 1 && request <= 3) {
@@ -40,9 +46,14 @@ void Game::Update() {
 }
 
 void Game::Draw() {
+    GameContext& context = GameContext::Instance();
     BeginLitPass();
+    context.stage->sky.Draw();
+    context.stage->ground.Draw();
+    DrawObjects(context.objects->Lit());
     BeginUnlitPass();
-    GameContext::Instance().hud->DrawAll();
+    DrawObjects(context.objects->Unlit());
+    context.hud->DrawAll();
     BeginScreenPass();
     events.Draw();
     EndScreenPass();

@@ -1,9 +1,14 @@
 #include "scenes/SceneBase.h"
 
 #include "app/GraphicsDevice.h"
+#include "world/ObjectBase.h"
 
 void SceneBase::BeginLitPass() {
     GraphicsDevice::Instance().Device()->SetRenderState(D3DRS_LIGHTING, 1);
+}
+
+void SceneBase::DrawObjects(const std::vector<ObjectBase*>& list) {
+    for (ObjectBase* object : list) object->Draw();
 }
 
 void SceneBase::BeginUnlitPass() {

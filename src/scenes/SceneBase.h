@@ -1,7 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "scenes/EventBase.h"
 #include "scenes/ISceneChanger.h"
 #include "scenes/SceneTask.h"
+
+class ObjectBase;
 
 class SceneBase : public SceneTask {
 public:
@@ -14,6 +18,8 @@ protected:
     // The passes every scene draws in: the lit objects, the unlit ones blended without depth
     // writes, then the 2-D pictures inside the one sprite batch.
     static void BeginLitPass();
+    // The objects of the lit or unlit list, in list order.
+    static void DrawObjects(const std::vector<ObjectBase*>& list);
     static void BeginUnlitPass();
     static void BeginScreenPass();
     static void EndScreenPass();

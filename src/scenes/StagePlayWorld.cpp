@@ -1,7 +1,9 @@
 #include "scenes/StagePlayWorld.h"
 
+#include "app/GameContext.h"
+
 bool StagePlayWorld::CheckChangers() {
-    return false;
+    return GameContext::Instance().stage->CheckChangers();
 }
 
 std::uint32_t StagePlayWorld::PlayerState() const {

@@ -16,6 +16,9 @@ void Title::Initialize() {
     fade.Start(0, 255, 2.04f);
     fade.SetTint(0, 0, 0);
     fade.LoadImage();
+    Stage& stage = *GameContext::Instance().stage;
+    D3DXMatrixIdentity(&stage.sky.world);
+    stage.LoadSky(0);
     sound.PlayMusic(0);
 }
 
@@ -47,9 +50,13 @@ void Title::Update() {
 }
 
 void Title::Draw() {
+    GameContext& context = GameContext::Instance();
     BeginLitPass();
+    DrawObjects(context.objects->Lit());
+    context.stage->sky.Draw();
     BeginUnlitPass();
-    GameContext::Instance().hud->DrawAll();
+    DrawObjects(context.objects->Unlit());
+    context.hud->DrawAll();
     BeginScreenPass();
     logo.Draw();
     prompt.Draw();
