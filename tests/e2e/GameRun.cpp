@@ -1,6 +1,7 @@
 #include "GameRun.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +23,9 @@ bool HasDisplay() {
 }
 
 std::string ScratchDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("drizzle-e2e-" + name);
+    // The process id keeps apart the same test run at once from two checkouts on one machine.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("drizzle-e2e-" + std::to_string(::getpid())) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

@@ -15,7 +15,7 @@ struct Picture {
 };
 
 bool HasDisplay();
-// A fresh scratch folder for one test.
+// A fresh scratch folder for one test, of this process alone.
 std::string ScratchDir(const std::string& name);
 void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
