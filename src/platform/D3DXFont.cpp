@@ -76,20 +76,29 @@ ID3DXFont::~ID3DXFont() {
 }
 
 bool ID3DXFont::Open(IDirect3DDevice9* device, int height, UINT width, const char* faceName) {
+    if (FAILED(D3DXCreateTexture(device, kAtlasSize, kAtlasSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &atlas)) ||
+        FAILED(D3DXCreateSprite(device, &ownSprite))) {
+        return false;
+    }
+    // Like GDI, a positive height is the whole cell (ascent plus descent), not the em.
+    lineHeight = std::max(1, std::abs(height));
     freeType = std::make_unique<FreeType>();
-    if (FT_Init_FreeType(&freeType->library) != 0) return false;
-    for (const char* family : {faceName, kFallbackFamilies[0], kFallbackFamilies[1]}) {
-        std::string file = MatchFontFile(family);
-        if (!file.empty() && FT_New_Face(freeType->library, file.c_str(), 0, &freeType->face) == 0) {
-            facePath = file;
-            break;
+    if (FT_Init_FreeType(&freeType->library) == 0) {
+        for (const char* family : {faceName, kFallbackFamilies[0], kFallbackFamilies[1]}) {
+            std::string file = MatchFontFile(family);
+            if (!file.empty() && FT_New_Face(freeType->library, file.c_str(), 0, &freeType->face) == 0) {
+                facePath = file;
+                break;
+            }
         }
     }
     FT_Face face = freeType->face;
-    if (face == nullptr || !FT_IS_SCALABLE(face) || face->ascender - face->descender <= 0) return false;
+    if (face == nullptr || !FT_IS_SCALABLE(face) || face->ascender - face->descender <= 0) {
+        // The game goes on; its text is left out.
+        std::fprintf(stderr, "No usable font for \"%s\"; text is left out\n", faceName);
+        return true;
+    }
 
-    // Like GDI, a positive height is the whole cell (ascent plus descent), not the em.
-    lineHeight = std::max(1, std::abs(height));
     FT_UInt em = static_cast<FT_UInt>(std::max<long>(
         1, lineHeight * static_cast<long>(face->units_per_EM) / (face->ascender - face->descender)));
     FT_Set_Pixel_Sizes(face, em, em);
@@ -105,11 +114,6 @@ bool ID3DXFont::Open(IDirect3DDevice9* device, int height, UINT width, const cha
         }
     }
     ascent = static_cast<int>(face->size->metrics.ascender >> 6);
-
-    if (FAILED(D3DXCreateTexture(device, kAtlasSize, kAtlasSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &atlas)) ||
-        FAILED(D3DXCreateSprite(device, &ownSprite))) {
-        return false;
-    }
     // Printable ASCII up front, so the usual text never renders glyphs while drawing.
     for (char32_t code = 0x20; code < 0x7F; ++code) Render(code);
     atlas->UnlockRect(0);
@@ -118,7 +122,7 @@ bool ID3DXFont::Open(IDirect3DDevice9* device, int height, UINT width, const cha
 
 bool ID3DXFont::Render(char32_t code) {
     FT_Face face = freeType->face;
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0 || face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (face == nullptr || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0 || face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         return false;
     }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
@@ -223,7 +227,6 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT width, UINT, 
     if (device == nullptr || font == nullptr) return D3DERR_INVALIDCALL;
     auto* created = new ID3DXFont();
     if (!created->Open(device, height, width, faceName != nullptr ? faceName : kFallbackFamilies[0])) {
-        std::fprintf(stderr, "No usable font for \"%s\"\n", faceName != nullptr ? faceName : "");
         created->Release();
         *font = nullptr;
         return E_FAIL;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "GraphicsFixture.h"
 
 namespace graphics_test {
@@ -19,6 +22,38 @@ TEST_P(WindowedDevice, BackBufferTakesTheClientSizeAndReleaseEmptiesEverything) 
     EXPECT_EQ(graphics.Device(), nullptr);
     EXPECT_EQ(graphics.Sprite(), nullptr);
     EXPECT_EQ(graphics.Font(), nullptr);
+}
+
+}  // namespace
+}  // namespace graphics_test
+
+namespace graphics_test {
+namespace {
+
+// A machine where fontconfig knows no fonts at all.
+class NoFonts : public DeviceTest {
+protected:
+    void SetUp() override {
+        std::string config = ScratchDir() + "/fonts.conf";
+        std::FILE* file = std::fopen(config.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
+        std::fclose(file);
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        DeviceTest::SetUp();
+    }
+};
+
+TEST_F(NoFonts, TextIsLeftOutAndTheGameGoesOn) {
+    ID3DXFont* font = GraphicsDevice::Instance().Font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->FacePath().empty());
+    RECT rect{10, 10, 10, 10};
+    ClearBlue();
+    EXPECT_EQ(font->DrawTextA(nullptr, "two\nlines", -1, &rect, DT_NOCLIP, 0xFFFFFFFFu), 48);
+    ReadBack();
+    RECT box{};
+    EXPECT_FALSE(BoundsWhere([](Rgba c) { return c.r > 0; }, box));
 }
 
 }  // namespace
