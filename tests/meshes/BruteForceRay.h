@@ -41,20 +41,20 @@ inline BruteForceHit BruteForceIntersect(const ID3DXMesh& mesh, const D3DXVECTOR
     return best;
 }
 
-// A grid of size x size quads over a rolling ground, written as .x text.
-inline std::string GroundText(int size, float spacing) {
+// A grid of columns x rows quads over a rolling ground, two triangles each, written as .x text.
+inline std::string GroundText(int columns, int rows, float spacing) {
     std::ostringstream text;
-    text << "xof 0303txt 0032\nMesh Ground {\n" << (size + 1) * (size + 1) << ";\n";
-    for (int z = 0; z <= size; ++z) {
-        for (int x = 0; x <= size; ++x) {
+    text << "xof 0303txt 0032\nMesh Ground {\n" << (columns + 1) * (rows + 1) << ";\n";
+    for (int z = 0; z <= rows; ++z) {
+        for (int x = 0; x <= columns; ++x) {
             float height = 3.0f * std::sin(x * 0.21f) * std::cos(z * 0.17f);
             text << x * spacing << ";" << height << ";" << z * spacing << ";,\n";
         }
     }
-    text << ";\n" << size * size * 2 << ";\n";
-    for (int z = 0; z < size; ++z) {
-        for (int x = 0; x < size; ++x) {
-            int a = z * (size + 1) + x, b = a + 1, c = a + size + 1, d = c + 1;
+    text << ";\n" << columns * rows * 2 << ";\n";
+    for (int z = 0; z < rows; ++z) {
+        for (int x = 0; x < columns; ++x) {
+            int a = z * (columns + 1) + x, b = a + 1, c = a + columns + 1, d = c + 1;
             text << "3;" << a << "," << c << "," << d << ";,\n3;" << a << "," << d << "," << b << ";,\n";
         }
     }

@@ -54,7 +54,7 @@ TEST(D3DXIntersect, MatchesBruteForceOnRandomRays) {
     };
     const Case cases[] = {
         {"sphere", SphereText(24, 32, 5.0f), 8},
-        {"ground", GroundText(40, 1.0f), 50},
+        {"ground", GroundText(40, 40, 1.0f), 50},
         {"triangle soup", SoupText(random, 300), 15},
     };
     std::uniform_real_distribution<float> unit(-1, 1);
@@ -93,7 +93,7 @@ TEST(D3DXIntersect, MatchesBruteForceOnRandomRays) {
 }
 
 TEST(D3DXIntersect, RebuildsWhenVerticesMove) {
-    ID3DXMesh* mesh = MeshFromText(GroundText(4, 1.0f));
+    ID3DXMesh* mesh = MeshFromText(GroundText(4, 4, 1.0f));
     ASSERT_NE(mesh, nullptr);
     D3DXVECTOR3 origin(1.5f, 100, 1.5f), down(0, -1, 0);
     BOOL hit = 0;
@@ -116,7 +116,7 @@ TEST(D3DXIntersect, RefusesMissingMeshAndLeavesOutputsOnMiss) {
     D3DXVECTOR3 origin(0, 0, 0), direction(1, 0, 0);
     BOOL hit = 7;
     EXPECT_TRUE(FAILED(D3DXIntersect(nullptr, &origin, &direction, &hit, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)));
-    ID3DXMesh* mesh = MeshFromText(GroundText(2, 1.0f));
+    ID3DXMesh* mesh = MeshFromText(GroundText(2, 2, 1.0f));
     ASSERT_NE(mesh, nullptr);
     D3DXVECTOR3 above(0.5f, 10, 0.5f), up(0, 1, 0), still(0, 0, 0);
     float distance = -3;
