@@ -14,12 +14,21 @@ char* CopyName(const char* name) {
     return copy;
 }
 
+// Copies draw on the device of the mesh they copy.
+HRESULT CloneOnSameDevice(ID3DXMesh* mesh, DWORD options, DWORD fvf, ID3DXMesh** clone) {
+    IDirect3DDevice9* device = nullptr;
+    mesh->GetDevice(&device);
+    HRESULT result = mesh->CloneMeshFVF(options, fvf, device, clone);
+    if (device != nullptr) device->Release();
+    return result;
+}
+
 HRESULT Fill(D3DXMESHCONTAINER_EX* container, const D3DXMESHDATA* meshData, const D3DXMATERIAL* materials,
              DWORD numMaterials, const DWORD* adjacency, ID3DXSkinInfo* skinInfo, const std::string& directory) {
     ID3DXMesh* mesh = meshData->pMesh;
     if ((mesh->GetFVF() & D3DFVF_NORMAL) == 0) {
-        HRESULT result = mesh->CloneMeshFVF(mesh->GetOptions(), mesh->GetFVF() | D3DFVF_NORMAL, nullptr,
-                                            &container->MeshData.pMesh);
+        HRESULT result =
+            CloneOnSameDevice(mesh, mesh->GetOptions(), mesh->GetFVF() | D3DFVF_NORMAL, &container->MeshData.pMesh);
         if (FAILED(result)) return result;
         D3DXComputeNormals(container->MeshData.pMesh, nullptr);
     } else {
@@ -59,8 +68,8 @@ HRESULT Fill(D3DXMESHCONTAINER_EX* container, const D3DXMESHDATA* meshData, cons
     skinInfo->SetFVF(withNormals->GetFVF());
     container->origMesh = withNormals;
     withNormals->AddRef();
-    HRESULT result = withNormals->CloneMeshFVF(D3DXMESH_MANAGED | (withNormals->GetOptions() & D3DXMESH_32BIT),
-                                               withNormals->GetFVF(), nullptr, &container->skinnedMesh);
+    HRESULT result = CloneOnSameDevice(withNormals, D3DXMESH_MANAGED | (withNormals->GetOptions() & D3DXMESH_32BIT),
+                                       withNormals->GetFVF(), &container->skinnedMesh);
     if (FAILED(result)) return result;
     container->skinnedMesh->GetAttributeTable(nullptr, &container->attributeCount);
     container->attributeTable.resize(container->attributeCount);

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Fixtures.h"
+#include "app/GraphicsDevice.h"
+#include "platform/ImageFile.h"
+#include "platform/Window.h"
+#include "velokit/CMesh.h"
+#include "velokit/CMeshObject.h"
+
+namespace {
+
+// Draws on a real window and reads the picture back; the pictures stay in the build folder for a look.
+class MeshDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+        window = Window::Create("mesh draw test", 1280, 720);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(GraphicsDevice::Instance().Initialize(window, 1280, 720, false));
+        GraphicsDevice::Instance().SetDefaultStates();
+        D3DXMATRIX view, projection;
+        D3DXVECTOR3 eye(0, 0, -10), at(0, 0, 0), up(0, 1, 0);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1280.0f / 720.0f, 1.0f, 100.0f);
+        Device()->SetTransform(D3DTS_VIEW, &view);
+        Device()->SetTransform(D3DTS_PROJECTION, &projection);
+        Device()->SetRenderState(D3DRS_LIGHTING, 0);
+        Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
+    }
+    void TearDown() override {
+        GraphicsDevice::Instance().Release();
+        delete window;
+        Window::ShutdownDisplay();
+    }
+    IDirect3DDevice9* Device() { return GraphicsDevice::Instance().Device(); }
+    void ReadBack(const std::string& name) {
+        pixels = Device()->ReadBackBuffer();
+        WritePng(name, 1280, 720, pixels);
+    }
+    // The colour at a window position, as 0xRRGGBB.
+    unsigned At(int x, int y) const {
+        const std::uint8_t* p = &pixels[(std::size_t(y) * 1280 + x) * 4];
+        return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+    }
+
+    HWND window = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(MeshDrawTest, CubeShowsItsTexturedSideAndItsPlainSide) {
+    Velokit::CMesh cube;
+    ASSERT_TRUE(cube.Load(Device(), FixturePath("Cube/cube.x")));
+    // Left: turned half round, the textured +Z side faces the camera. Right: the plain -Z side.
+    D3DXMATRIX turn, left, right;
+    D3DXMatrixRotationY(&turn, D3DX_PI);
+    D3DXMatrixTranslation(&left, -3, 0, 0);
+    left = turn * left;
+    D3DXMatrixTranslation(&right, 3, 0, 0);
+    Device()->SetTransform(D3DTS_WORLD, &left);
+    cube.Draw();
+    Device()->SetTransform(D3DTS_WORLD, &right);
+    cube.Draw();
+    ReadBack("mesh_cube.png");
+    // The camera is 10 away with a 90 degree view: x = +-3 lands 3/11 of the half width out.
+    int offset = static_cast<int>(640 * (720.0f / 1280.0f) * 3.0f / 9.0f);
+    EXPECT_EQ(At(640 - offset, 360), 0xFF8040u);
+    EXPECT_EQ(At(640 + offset, 360), 0xFFFFFFu);
+    EXPECT_EQ(At(640, 360), 0x0000FFu);
+    EXPECT_EQ(At(20, 20), 0x0000FFu);
+}
+
+TEST_F(MeshDrawTest, SkinnedStripBendsWhereItsSpineMoves) {
+    auto mesh = std::make_shared<Velokit::CSkinMesh>();
+    ASSERT_TRUE(mesh->Load(FixturePath("skinned.x")));
+    Velokit::CMeshObject object;
+    ASSERT_TRUE(object.SetMesh(mesh));
+    // The strip is 1 wide and 4 high; its upper half is pushed 2 to the right.
+    object.FindBone("Spine")->local._41 = 2;
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, -1, -2, 0);
+    Device()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    object.UpdateMatrices(object.nodes[0].get(), world);
+    object.Draw(world);
+    ReadBack("mesh_skinned.png");
+    // One unit at distance 10 is 36 pixels here.
+    auto column = [](float x) { return 640 + static_cast<int>(x * 36); };
+    auto row = [](float y) { return 360 - static_cast<int>(y * 36); };
+    EXPECT_NE(At(column(-0.5f), row(-1.5f)), 0x0000FFu);  // lower half where the file has it
+    EXPECT_EQ(At(column(1.5f), row(-1.5f)), 0x0000FFu);
+    EXPECT_NE(At(column(1.5f), row(1.5f)), 0x0000FFu);  // upper half moved right
+    EXPECT_EQ(At(column(-0.5f), row(1.5f)), 0x0000FFu);
+}
+
+}  // namespace
