@@ -6,6 +6,7 @@
 
 #include "platform/D3DXLoadMesh.h"
 #include "velokit/CAllocateHierarchy.h"
+#include "velokit/CSkinMesh.h"
 #include "velokit/ExtractAnimationSets.h"
 
 namespace {
@@ -60,15 +61,11 @@ void LoadHierarchy(const std::uint8_t* data, std::size_t size) {
     for (Velokit::D3DXMESHCONTAINER_EX* container : containers) {
         CheckIndices(container->MeshData.pMesh);
         if (container->pSkinInfo == nullptr) continue;
-        std::vector<D3DXMATRIX> bones(container->pSkinInfo->GetNumBones());
-        for (D3DXMATRIX& bone : bones) D3DXMatrixIdentity(&bone);
-        void* source = nullptr;
-        void* destination = nullptr;
-        container->origMesh->LockVertexBuffer(D3DLOCK_READONLY, &source);
-        container->skinnedMesh->LockVertexBuffer(0, &destination);
-        container->pSkinInfo->UpdateSkinnedMesh(bones.data(), nullptr, source, destination);
-        container->skinnedMesh->UnlockVertexBuffer();
-        container->origMesh->UnlockVertexBuffer();
+        // With no device the draw only blends.
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        std::vector<const D3DXMATRIX*> bones(container->pSkinInfo->GetNumBones(), &identity);
+        Velokit::DrawContainer(container, bones.data(), identity);
     }
     std::vector<std::shared_ptr<Velokit::CAnimationSet>> sets;
     Velokit::ExtractAnimationSets(controller, frames, sets);
