@@ -10,4 +10,6 @@ std::uint32_t StagePlayWorld::PlayerState() const {
     return 0;
 }
 
-void StagePlayWorld::SwitchArea() {}
+void StagePlayWorld::SwitchArea() {
+    GameContext::Instance().stage->ChangeArea();
+}
