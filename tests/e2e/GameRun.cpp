@@ -65,6 +65,23 @@ int RunGame(const std::vector<std::string>& args, std::string* log, const std::s
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int RunScript(const std::string& dir, const std::string& script, const std::vector<int>& stateFrames, int frames,
+              std::string* log, const std::vector<std::string>& extra) {
+    WriteText(dir + "/in.txt", script);
+    std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
+                                     "--frames", std::to_string(frames)};
+    for (int f : stateFrames) {
+        args.push_back("--state");
+        args.push_back(std::to_string(f) + ":" + StatePath(dir, f));
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunGame(args, log);
+}
+
+std::string StatePath(const std::string& dir, int frame) {
+    return dir + "/s" + std::to_string(frame) + ".json";
+}
+
 bool LoadPicture(const std::string& path, Picture& picture) {
     return ReadPng(path, picture.width, picture.height, picture.rgba);
 }

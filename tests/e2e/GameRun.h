@@ -22,6 +22,11 @@ std::string ReadText(const std::string& path);
 // Runs the game with data/ as its data folder (unless args name another) and returns
 // its exit status; standard error goes to *log when given.
 int RunGame(const std::vector<std::string>& args, std::string* log = nullptr, const std::string& wrapper = "");
+// A scripted, unpaced, windowed run with seed 5 of the given frames; the state of each of
+// stateFrames goes to StatePath(dir, frame). The script is written into dir; extra args follow.
+int RunScript(const std::string& dir, const std::string& script, const std::vector<int>& stateFrames, int frames,
+              std::string* log, const std::vector<std::string>& extra = {});
+std::string StatePath(const std::string& dir, int frame);
 bool LoadPicture(const std::string& path, Picture& picture);
 // The number after "key": in a flat reading of the JSON text (first match); NaN when absent.
 double JsonNumber(const std::string& json, const std::string& key);

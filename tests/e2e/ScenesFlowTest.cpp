@@ -15,16 +15,9 @@ protected:
     }
     // Runs the script with state files at the given frames; returns the exit status.
     int Run(const std::string& script, const std::vector<int>& stateFrames, int frames, std::string* log) {
-        e2e::WriteText(dir + "/in.txt", script);
-        std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
-                                         "--frames", std::to_string(frames)};
-        for (int f : stateFrames) {
-            args.push_back("--state");
-            args.push_back(std::to_string(f) + ":" + State(f));
-        }
-        return e2e::RunGame(args, log);
+        return e2e::RunScript(dir, script, stateFrames, frames, log);
     }
-    std::string State(int frame) const { return dir + "/s" + std::to_string(frame) + ".json"; }
+    std::string State(int frame) const { return e2e::StatePath(dir, frame); }
     double Field(int frame, const std::string& key) const { return e2e::JsonNumber(e2e::ReadText(State(frame)), key); }
 
     std::string dir;

@@ -16,19 +16,7 @@ protected:
         if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
         dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    int Run(const std::string& script, const std::vector<int>& stateFrames, int frames, std::string* log,
-            const std::vector<std::string>& extra = {}) {
-        e2e::WriteText(dir + "/in.txt", script);
-        std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
-                                         "--frames", std::to_string(frames)};
-        for (int f : stateFrames) {
-            args.push_back("--state");
-            args.push_back(std::to_string(f) + ":" + State(f));
-        }
-        args.insert(args.end(), extra.begin(), extra.end());
-        return e2e::RunGame(args, log);
-    }
-    std::string State(int frame) const { return dir + "/s" + std::to_string(frame) + ".json"; }
+    std::string State(int frame) const { return e2e::StatePath(dir, frame); }
     double Field(int frame, const std::string& key) const { return e2e::JsonNumber(e2e::ReadText(State(frame)), key); }
 
     std::string dir;
@@ -36,7 +24,7 @@ protected:
 
 TEST_F(StageRun, APlayBeginsInAreaZeroWithItsHousesAndLeavesNothingBehind) {
     std::string log;
-    ASSERT_EQ(Run("10 press Return\n260 press Escape\n", {198, 259, 260}, 262, &log), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n260 press Escape\n", {198, 259, 260}, 262, &log), 0) << log;
     for (int frame : {198, 259}) {
         EXPECT_EQ(Field(frame, "scene"), 2);
         EXPECT_EQ(Field(frame, "area"), 0);
@@ -62,7 +50,7 @@ TEST_F(StageRun, ABrokenStageFileIsReportedAndTheRestOfItLoads) {
                    house + "mobHouse,1,0,0,0,0,1,0,0,0,0,one,0,30,0,0,1\n" + house + "mobHouse,1\n" + house);
 
     std::string log;
-    ASSERT_EQ(Run("10 press Return\n", {250}, 250, &log, {"--data", data.string()}), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n", {250}, 250, &log, {"--data", data.string()}), 0) << log;
     EXPECT_EQ(Field(250, "scene"), 2);
     EXPECT_EQ(Field(250, "obstacles"), 3);
     for (const char* message : {"Stage/Area/area0.txt:2: line skipped: changer needs 19 fields, found 4",
