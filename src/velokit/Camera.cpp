@@ -1,10 +1,144 @@
 #include "velokit/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/GraphicsDevice.h"
+#include "app/KeyInput.h"
+#include "velokit/MatrixOps.h"
+
 namespace Velokit {
 
-Camera::Camera() : position(0, 30, -20) {
+namespace {
+
+constexpr float kKeyTurn = 3.0f;
+constexpr float kMouseTurn = 0.3f;
+constexpr float kFreeFlyPitchLimit = 75.0f;
+constexpr float kFarthestPullBack = -40.0f;
+
+D3DXVECTOR3 Flattened(const D3DXVECTOR3& v) {
+    D3DXVECTOR3 flat(v.x, 0, v.z);
+    D3DXVec3Normalize(&flat, &flat);
+    return flat;
+}
+
+}  // namespace
+
+Camera::Camera() {
+    D3DXMatrixIdentity(&world);
+    SetPosition(D3DXVECTOR3(0, 30, -20));
     D3DXMatrixIdentity(&view);
     D3DXMatrixIdentity(&projection);
+}
+
+void Camera::SetPosition(const D3DXVECTOR3& eye) { SetRow(world, 3, eye); }
+
+void Camera::RebuildRotation() {
+    D3DXMatrixRotationY(&world, yaw * kDegreesToRadians);
+    PreRotateX(world, pitch);
+}
+
+void Camera::InitFollow(const D3DXVECTOR3& target) {
+    pitch = -30;
+    yaw = 0;
+    RebuildRotation();
+    SetPosition(target);
+    PreTranslate(world, 0, -5, -10);
+    LookAt(world, target);
+    ApplyView();
+}
+
+void Camera::UpdateKeys() {
+    const KeyInput& keys = KeyInput::Instance();
+    if (keys.IsHeld('W')) pitch = std::max(pitch - kKeyTurn, -45.0f);
+    if (keys.IsHeld('S')) pitch = std::min(pitch + kKeyTurn, 15.0f);
+    if (keys.IsHeld('A')) yaw -= kKeyTurn;
+    if (keys.IsHeld('D')) yaw += kKeyTurn;
+    pullIn = std::max(pullIn - 1.0f, 0.0f);
+}
+
+void Camera::UpdateFollow(const D3DXVECTOR3* target) {
+    if (target == nullptr) return;
+    RebuildRotation();
+    SetPosition(*target);
+    PreTranslate(world, 0, 10, -20);
+    LookAt(world, *target);
+    PreTranslate(world, 0, 5, -10);
+    PullInFromBlockers(*target);
+    SetPosition(Position() + Forward() * pullIn);
+    ApplyView();
+}
+
+// The eye jumps to just in front of the nearest thing between it and the target. Only the
+// nearest hit counts: adding up the hits of several blockers would leave the eye behind one.
+void Camera::PullInFromBlockers(const D3DXVECTOR3& target) {
+    if (sightBlocker == nullptr) return;
+    D3DXVECTOR3 toEye = Position() - target;
+    float distance = D3DXVec3Length(&toEye);
+    D3DXVec3Normalize(&toEye, &toEye);
+    float hit = 0;
+    if (sightBlocker->NearestHit(target, toEye, &hit) && distance > hit) {
+        pullIn = distance - hit + 1.0f;
+    }
+}
+
+void Camera::PullBack(const D3DXMATRIX* targetWorld) {
+    float step = 5.0f;
+    if (targetWorld != nullptr) {
+        D3DXVECTOR3 xAxis = Row(*targetWorld, 0);
+        float scale = D3DXVec3Length(&xAxis);
+        step = pullIn > -25.0f * scale ? 0.25f : 0.0f;
+    }
+    if (pullIn > kFarthestPullBack) {
+        // The last step stops at the limit rather than passing it.
+        step = std::min(step, pullIn - kFarthestPullBack);
+        pullIn -= step;
+        SetPosition(Position() - Forward() * step);
+    }
+    ApplyView();
+}
+
+// Both axes are measured flat: the camera looks down at the boy, and a pitched forward axis
+// would otherwise count the pitch as a turn.
+void Camera::TurnYawToward(const D3DXVECTOR3& direction) {
+    D3DXVECTOR3 d = Flattened(direction);
+    D3DXVECTOR3 f = Flattened(Forward());
+    float angle = std::acos(std::clamp(D3DXVec3Dot(&f, &d), -1.0f, 1.0f)) * kRadiansToDegrees;
+    if (angle <= 0.1f) return;
+    D3DXVECTOR3 axis;
+    D3DXVec3Cross(&axis, &f, &d);
+    D3DXVec3Normalize(&axis, &axis);
+    yaw += axis.y > 0.9f ? angle : -angle;
+}
+
+void Camera::UpdateFreeFly() {
+    const KeyInput& keys = KeyInput::Instance();
+    if (keys.IsButtonHeld(1)) {
+        POINT delta = keys.MouseDelta();
+        pitch = std::clamp(pitch + delta.y * kMouseTurn, -kFreeFlyPitchLimit, kFreeFlyPitchLimit);
+        yaw += delta.x * kMouseTurn;
+    }
+    if (keys.IsHeld(VK_UP)) pitch = std::max(pitch - kKeyTurn, -kFreeFlyPitchLimit);
+    if (keys.IsHeld(VK_DOWN)) pitch = std::min(pitch + kKeyTurn, kFreeFlyPitchLimit);
+    if (keys.IsHeld(VK_LEFT)) yaw -= kKeyTurn;
+    if (keys.IsHeld(VK_RIGHT)) yaw += kKeyTurn;
+
+    D3DXVECTOR3 move;
+    if (keys.IsHeld('W')) move += Forward();
+    if (keys.IsHeld('S')) move -= Forward();
+    if (keys.IsHeld('D')) move += Row(world, 0);
+    if (keys.IsHeld('A')) move -= Row(world, 0);
+    D3DXVECTOR3 eye = Position() + Flattened(move);
+    if (keys.IsHeld('Q')) eye.y += 1.0f;
+    if (keys.IsHeld('E')) eye.y -= 1.0f;
+
+    RebuildRotation();
+    SetPosition(eye);
+}
+
+void Camera::ApplyView() {
+    D3DXMatrixInverse(&view, nullptr, &world);
+    GraphicsDevice::Instance().Device()->SetTransform(D3DTS_VIEW, &view);
 }
 
 }  // namespace Velokit

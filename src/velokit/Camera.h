@@ -1,18 +1,49 @@
 #pragma once
+// The one camera: it orbits behind the boy, is turned by W/S/A/D and by the boy himself,
+// is pushed in when scenery comes between them, and flies freely in the editors.
 #include "platform/D3DXMath.h"
+#include "velokit/SightBlocker.h"
 
 namespace Velokit {
 
-// The play camera that orbits the boy.
 class Camera {
 public:
     Camera();
 
-    D3DXMATRIX view;
-    D3DXMATRIX projection;
-    D3DXVECTOR3 position;
+    // Behind the target, looking at it.
+    void InitFollow(const D3DXVECTOR3& target);
+    // W/S pitch, A/D yaw; pullIn relaxes toward 0.
+    void UpdateKeys();
+    // The play camera, once a frame after UpdateKeys; nothing without a target.
+    void UpdateFollow(const D3DXVECTOR3* target);
+    // One step of backing away; targetWorld (may be null) is the target's world matrix.
+    void PullBack(const D3DXMATRIX* targetWorld);
+    // Adds to yaw the horizontal angle from the forward axis to the direction.
+    void TurnYawToward(const D3DXVECTOR3& direction);
+    // The editors' camera: rebuilds world only; the caller then calls ApplyView.
+    void UpdateFreeFly();
+    // view = inverse of world, set as the device's view transform.
+    void ApplyView();
+
+    D3DXVECTOR3 Position() const { return D3DXVECTOR3(world._41, world._42, world._43); }
+    D3DXVECTOR3 Forward() const { return D3DXVECTOR3(world._31, world._32, world._33); }
+    // Until one is set, nothing blocks the view.
+    void SetSightBlocker(const SightBlocker* blocker) { sightBlocker = blocker; }
+
     float pitch = 0;
     float yaw = 0;
+    D3DXMATRIX world;
+    D3DXMATRIX view;
+    D3DXMATRIX projection;
+    float pullIn = 0;
+
+private:
+    void SetPosition(const D3DXVECTOR3& eye);
+    // world = rotation about Y by yaw, then about the new X by pitch.
+    void RebuildRotation();
+    void PullInFromBlockers(const D3DXVECTOR3& target);
+
+    const SightBlocker* sightBlocker = nullptr;
 };
 
 }  // namespace Velokit
