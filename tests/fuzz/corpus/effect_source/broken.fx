@@ -1,0 +1,2 @@
+technique
+parameter float5 x
