@@ -1,14 +1,22 @@
 #include "velokit/ShaderManager.h"
 
+#include "app/ZeroFilled.h"
+
 namespace Velokit {
 
 ShaderManager& ShaderManager::Instance() {
-    static ShaderManager manager;
+    static ShaderManager& manager = *CreateZeroFilled<ShaderManager>();
     return manager;
 }
 
-void ShaderManager::Load() {}
+void ShaderManager::Load() {
+    model.Init();
+    reflection.Init();
+}
 
-void ShaderManager::Release() {}
+void ShaderManager::Release() {
+    model.Release();
+    reflection.Release();
+}
 
 }  // namespace Velokit

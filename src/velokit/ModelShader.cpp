@@ -1,0 +1,52 @@
+#include "velokit/ModelShader.h"
+
+#include "app/GraphicsDevice.h"
+#include "velokit/ShaderCommon.h"
+
+namespace Velokit {
+
+void ModelShader::Init() {
+    effect = CompileEffect("FxFiles/ModelShader.fx");
+    CreateWhiteFallback(fallbackTexture);
+}
+
+// A failed compile leaves no effect: those meshes are then not drawn, the game goes on.
+void ModelShader::DrawMesh(const CMesh& mesh) {
+    if (effect == nullptr) return;
+    effect->SetTechnique("Tech");
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    for (int i = 0; i < mesh.materialCount; ++i) {
+        effect->SetTexture("MateDiffuseTex", TextureOrFallback(mesh, i, fallbackTexture));
+        D3DXVECTOR4 diffuse = AsVector(mesh.materials[i].Diffuse);
+        effect->SetVector("MateDiffuse", &diffuse);
+        effect->CommitChanges();
+        mesh.mesh->DrawSubset(static_cast<DWORD>(i));
+    }
+    effect->EndPass();
+    effect->End();
+}
+
+void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh) {
+    if (effect == nullptr) return;
+    EffectLight light = ReadLight0();
+    effect->SetVector("LightDir", &light.direction);
+    effect->SetVector("LightColor", &light.diffuse);
+    effect->SetVector("LightAmbient", &light.ambient);
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    D3DXMATRIX view;
+    D3DXMATRIX projection;
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    effect->SetMatrix("mP", &projection);
+    effect->SetMatrix("mV", &view);
+    effect->SetMatrix("mW", &world);
+    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held);
+}
+
+void ModelShader::Release() {
+    ReleaseEffect(effect);
+    fallbackTexture.Release();
+}
+
+}  // namespace Velokit

@@ -1,0 +1,64 @@
+#include "velokit/ReflectionShader.h"
+
+#include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
+#include "velokit/ShaderCommon.h"
+
+namespace Velokit {
+
+void ReflectionShader::Init() {
+    effect = CompileEffect("FxFiles/ReflectionShader.fx");
+    // A missing cube map leaves the reflection black; nothing else depends on it.
+    D3DXCreateCubeTextureFromFile(GraphicsDevice::Instance().Device(), "Resources/Texture/CubeMap.dds", &cubeTexture);
+    CreateWhiteFallback(fallbackTexture);
+}
+
+void ReflectionShader::DrawMesh(const CMesh& mesh) {
+    if (effect == nullptr) return;
+    EffectLight light = ReadLight0();
+    effect->SetVector("lightDir", &light.direction);
+    effect->SetVector("lightColor", &light.diffuse);
+    effect->SetVector("lightAmbient", &light.ambient);
+    effect->SetVector("lightSpecular", &light.specular);
+    const Camera& camera = *GameContext::Instance().camera;
+    D3DXVECTOR3 eye = camera.Position();
+    effect->SetValue("camPos", &eye, 12);
+    effect->SetMatrix("mView", &camera.view);
+    effect->SetMatrix("mProj", &camera.projection);
+
+    effect->SetTechnique("techReflection");
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    for (int i = 0; i < mesh.materialCount; ++i) {
+        const D3DMATERIAL9& material = mesh.materials[i];
+        effect->SetTexture("diffuseTex", TextureOrFallback(mesh, i, fallbackTexture));
+        effect->SetTexture("cubeTex", cubeTexture);
+        D3DXVECTOR4 diffuse = AsVector(material.Diffuse);
+        D3DXVECTOR4 specular = AsVector(material.Specular);
+        effect->SetVector("mateDiffuseCol", &diffuse);
+        effect->SetVector("mateSpecularCol", &specular);
+        effect->SetFloat("mateSpecularPow", material.Power);
+        effect->CommitChanges();
+        mesh.mesh->DrawSubset(static_cast<DWORD>(i));
+    }
+    effect->EndPass();
+    effect->End();
+}
+
+void ReflectionShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh) {
+    if (effect == nullptr) return;
+    effect->SetMatrix("mWorld", &world);
+    effect->SetFloat("refPower", kRefPower);
+    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held);
+}
+
+void ReflectionShader::Release() {
+    ReleaseEffect(effect);
+    if (cubeTexture != nullptr) {
+        cubeTexture->Release();
+        cubeTexture = nullptr;
+    }
+    fallbackTexture.Release();
+}
+
+}  // namespace Velokit

@@ -1,0 +1,27 @@
+#pragma once
+// What the model and reflection shaders do alike.
+#include "platform/D3DXEffect.h"
+#include "velokit/CMesh.h"
+#include "velokit/CTexture.h"
+
+namespace Velokit {
+
+// Null when the file does not compile; the compiler's text is then shown.
+ID3DXEffect* CompileEffect(const char* path);
+
+// Light 0 of the device as the effects take it.
+struct EffectLight {
+    D3DXVECTOR4 direction;  // x, y, z and the light's range
+    D3DXVECTOR4 diffuse;
+    D3DXVECTOR4 ambient;
+    D3DXVECTOR4 specular;
+};
+EffectLight ReadLight0();
+
+D3DXVECTOR4 AsVector(const D3DCOLORVALUE& color);
+// The material's own texture, or the white fallback when it has none.
+IDirect3DTexture9* TextureOrFallback(const CMesh& mesh, int material, const CTexture& fallback);
+void CreateWhiteFallback(CTexture& fallback);
+void ReleaseEffect(ID3DXEffect*& effect);
+
+}  // namespace Velokit
