@@ -21,19 +21,13 @@ void SetMessage(ID3DXBuffer** errors, const std::string& text) {
     std::memcpy((*errors)->GetBufferPointer(), text.c_str(), text.size() + 1);
 }
 
-std::string ShaderLog(GLuint shader) {
+// The compiler's or linker's text for a shader or a program.
+std::string InfoLog(GLuint object, void (*getLength)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    return log.c_str();
-}
-
-std::string ProgramLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
     return log.c_str();
 }
 
@@ -50,7 +44,7 @@ GLuint CompileProgram(const EffectSource& source, const std::string& fileName, s
         GLint compiled = GL_FALSE;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
         if (compiled != GL_TRUE) {
-            log += fileName + (fragment ? " [fragment]:\n" : " [vertex]:\n") + ShaderLog(shader);
+            log += fileName + (fragment ? " [fragment]:\n" : " [vertex]:\n") + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
             ok = false;
         }
         glAttachShader(program, shader);
@@ -61,7 +55,7 @@ GLuint CompileProgram(const EffectSource& source, const std::string& fileName, s
         GLint linked = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         if (linked != GL_TRUE) {
-            log += fileName + " (link):\n" + ProgramLog(program);
+            log += fileName + " (link):\n" + InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
             ok = false;
         }
     }
