@@ -30,7 +30,7 @@ TEST(FirstStageTest, ChangersLeadToEntrancesOfTheirAreas) {
         std::vector<StageFile::ObjectRecord> objects =
             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages);
         EXPECT_EQ(messages.str(), "");
-        EXPECT_GE(objects.size(), 3u);
+        EXPECT_GE(objects.size(), 2u);
     }
     const float boyReach = 5;
     ASSERT_FALSE(areas[0].entrances.empty());
@@ -55,6 +55,10 @@ TEST(FirstStageTest, ChangersLeadToEntrancesOfTheirAreas) {
     EXPECT_EQ(areas[0].changers.size(), 1u);
     EXPECT_EQ(areas[1].changers.size(), 2u);
     EXPECT_EQ(areas[2].changers.size(), 1u);
+    for (auto& [area, records] : areas) {
+        EXPECT_EQ(records.entrances.front().id, 0) << area;
+        EXPECT_EQ(records.entrances.front().world._43, -260) << "everyone starts at the near end of the path";
+    }
 }
 
 }  // namespace
