@@ -24,7 +24,6 @@ uniform mat4 world;
 uniform mat4 view;
 uniform mat4 projection;
 uniform vec4 colors[9];
-uniform int states[8];
 uniform float scalars[2];
 #define materialDiffuse colors[0]
 #define materialAmbient colors[1]
@@ -161,10 +160,11 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body) {
-    const char* sources[] = {"#version 450 core\n", kUniformSource, body};
+// statesSource declares states[8]: a uniform for the vertex stage, constants for a fragment variant.
+GLuint Compile(GLenum type, const char* statesSource, const char* body) {
+    const char* sources[] = {"#version 450 core\n", statesSource, kUniformSource, body};
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 3, sources, nullptr);
+    glShaderSource(shader, 4, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -178,6 +178,15 @@ GLuint Compile(GLenum type, const char* body) {
     return shader;
 }
 
+// The states a fragment variant is compiled for: texturing, flat shading, the alpha test and stage 0.
+constexpr GLint kFragmentFlags = kTextured | kFlat | kAlphaTest;
+
+std::uint64_t FragmentKey(const GLint (&states)[8]) {
+    std::uint64_t key = static_cast<std::uint64_t>(states[0] & kFragmentFlags);
+    for (int i = 1; i < 8; ++i) key = key << 7 | (static_cast<std::uint64_t>(states[i]) & 0x7F);
+    return key;
+}
+
 void CopyMatrix(float (&out)[16], const D3DMATRIX& m) { std::memcpy(out, m.m, sizeof out); }
 
 void CopyColor(float (&out)[4], const D3DCOLORVALUE& c) {
@@ -189,21 +198,42 @@ void CopyColor(float (&out)[4], const D3DCOLORVALUE& c) {
 
 }  // namespace
 
-FixedFunctionProgram::~FixedFunctionProgram() { glDeleteProgram(program); }
+FixedFunctionProgram::~FixedFunctionProgram() {
+    for (auto& [key, variant] : variants) glDeleteProgram(variant.program);
+    glDeleteShader(vertexShader);
+}
 
 bool FixedFunctionProgram::Build() {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentSource);
-    if (vertex == 0 || fragment == 0) {
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        return false;
+    vertexShader = Compile(GL_VERTEX_SHADER, "uniform int states[8];\n", kVertexSource);
+    if (vertexShader == 0) return false;
+    // The variants of boards, sprites and meshes with the usual stage states, ready before the first frame.
+    for (GLint textured : {GLint{kTextured}, GLint{0}}) {
+        GLint states[8] = {textured, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+                           D3DTA_DIFFUSE, D3DCMP_ALWAYS};
+        if (Find(states) == nullptr) return false;
     }
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
+    return true;
+}
+
+FixedFunctionProgram::Variant* FixedFunctionProgram::Find(const GLint (&states)[8]) {
+    std::uint64_t key = FragmentKey(states);
+    auto found = variants.find(key);
+    if (found != variants.end()) return found->second.program != 0 ? &found->second : nullptr;
+    // A new combination of stage states: compiled once, with the states as constants so the
+    // fragment stage does no work for what it does not use.
+    char constants[160];
+    std::snprintf(constants, sizeof constants, "const int states[8] = int[8](%d, %d, %d, %d, %d, %d, %d, %d);\n",
+                  static_cast<int>(states[0] & kFragmentFlags), static_cast<int>(states[1]), static_cast<int>(states[2]),
+                  static_cast<int>(states[3]), static_cast<int>(states[4]), static_cast<int>(states[5]),
+                  static_cast<int>(states[6]), static_cast<int>(states[7]));
+    Variant& variant = variants[key];
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, constants, kFragmentSource);
+    if (fragment == 0) return nullptr;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
     glAttachShader(program, fragment);
     glLinkProgram(program);
-    glDeleteShader(vertex);
+    glDetachShader(program, vertexShader);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -211,15 +241,17 @@ bool FixedFunctionProgram::Build() {
         char log[2048] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         std::fprintf(stderr, "The fixed-function program does not link:\n%s\n", log);
-        return false;
+        glDeleteProgram(program);
+        return nullptr;
     }
-    worldAt = glGetUniformLocation(program, "world");
-    viewAt = glGetUniformLocation(program, "view");
-    projectionAt = glGetUniformLocation(program, "projection");
-    colorsAt = glGetUniformLocation(program, "colors");
-    statesAt = glGetUniformLocation(program, "states");
-    scalarsAt = glGetUniformLocation(program, "scalars");
-    return true;
+    variant.program = program;
+    variant.worldAt = glGetUniformLocation(program, "world");
+    variant.viewAt = glGetUniformLocation(program, "view");
+    variant.projectionAt = glGetUniformLocation(program, "projection");
+    variant.colorsAt = glGetUniformLocation(program, "colors");
+    variant.statesAt = glGetUniformLocation(program, "states");
+    variant.scalarsAt = glGetUniformLocation(program, "scalars");
+    return &variant;
 }
 
 FixedFunctionProgram::Uniforms FixedFunctionProgram::UniformsFor(const DrawState& state) {
@@ -271,17 +303,23 @@ bool Changed(const T (&now)[N], const T (&before)[N], bool valid) {
 }
 }  // namespace
 
-void FixedFunctionProgram::Use(const DrawState& state) {
+bool FixedFunctionProgram::Use(const DrawState& state) {
     Uniforms u = UniformsFor(state);
-    if (Changed(u.world, uploaded.world, uploadedValid)) glProgramUniformMatrix4fv(program, worldAt, 1, GL_FALSE, u.world);
-    if (Changed(u.view, uploaded.view, uploadedValid)) glProgramUniformMatrix4fv(program, viewAt, 1, GL_FALSE, u.view);
-    if (Changed(u.projection, uploaded.projection, uploadedValid)) {
-        glProgramUniformMatrix4fv(program, projectionAt, 1, GL_FALSE, u.projection);
+    Variant* variant = Find(u.states);
+    if (variant == nullptr) return false;
+    GLuint program = variant->program;
+    const Uniforms& sent = variant->uploaded;
+    bool valid = variant->uploadedValid;
+    if (Changed(u.world, sent.world, valid)) glProgramUniformMatrix4fv(program, variant->worldAt, 1, GL_FALSE, u.world);
+    if (Changed(u.view, sent.view, valid)) glProgramUniformMatrix4fv(program, variant->viewAt, 1, GL_FALSE, u.view);
+    if (Changed(u.projection, sent.projection, valid)) {
+        glProgramUniformMatrix4fv(program, variant->projectionAt, 1, GL_FALSE, u.projection);
     }
-    if (Changed(u.colors, uploaded.colors, uploadedValid)) glProgramUniform4fv(program, colorsAt, 9, &u.colors[0][0]);
-    if (Changed(u.states, uploaded.states, uploadedValid)) glProgramUniform1iv(program, statesAt, 8, u.states);
-    if (Changed(u.scalars, uploaded.scalars, uploadedValid)) glProgramUniform1fv(program, scalarsAt, 2, u.scalars);
-    uploaded = u;
-    uploadedValid = true;
+    if (Changed(u.colors, sent.colors, valid)) glProgramUniform4fv(program, variant->colorsAt, 9, &u.colors[0][0]);
+    if (Changed(u.states, sent.states, valid)) glProgramUniform1iv(program, variant->statesAt, 8, u.states);
+    if (Changed(u.scalars, sent.scalars, valid)) glProgramUniform1fv(program, variant->scalarsAt, 2, u.scalars);
+    variant->uploaded = u;
+    variant->uploadedValid = true;
     glUseProgram(program);
+    return true;
 }

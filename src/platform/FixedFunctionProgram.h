@@ -4,6 +4,9 @@
 // all driven by the device state of each draw. Only the GL backend includes this.
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "platform/RenderBackend.h"
 
 class FixedFunctionProgram {
@@ -16,7 +19,8 @@ public:
     // False (with a message on standard error) when the driver rejects the program.
     bool Build();
     // Makes the program current with the state of this draw; sends only what changed.
-    void Use(const DrawState& state);
+    // False when no program could be built for it (the draw is then left out).
+    bool Use(const DrawState& state);
 
     // The program's uniforms as the device state gives them.
     struct Uniforms {
@@ -34,13 +38,20 @@ public:
     static Uniforms UniformsFor(const DrawState& state);
 
 private:
-    GLuint program = 0;
-    GLint worldAt = -1;
-    GLint viewAt = -1;
-    GLint projectionAt = -1;
-    GLint colorsAt = -1;
-    GLint statesAt = -1;
-    GLint scalarsAt = -1;
-    Uniforms uploaded{};
-    bool uploadedValid = false;
+    // One linked program per combination of the states the fragment stage depends on.
+    struct Variant {
+        GLuint program = 0;
+        GLint worldAt = -1;
+        GLint viewAt = -1;
+        GLint projectionAt = -1;
+        GLint colorsAt = -1;
+        GLint statesAt = -1;
+        GLint scalarsAt = -1;
+        Uniforms uploaded{};
+        bool uploadedValid = false;
+    };
+    Variant* Find(const GLint (&states)[8]);
+
+    GLuint vertexShader = 0;
+    std::unordered_map<std::uint64_t, Variant> variants;
 };

@@ -203,7 +203,7 @@ public:
             glUseProgram(state.effectProgram);
             glBindSampler(0, 0);
         } else {
-            fixedFunction.Use(state);
+            if (!fixedFunction.Use(state)) return;
             ApplySampler(state.samplerStates);
             glBindTextureUnit(0, state.texture);
         }
