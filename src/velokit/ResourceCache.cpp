@@ -37,9 +37,8 @@ std::shared_ptr<TextureHolder>& ResourceCache::GetTexture(const std::string& pat
                                            0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT,
                                            colorKey, nullptr, nullptr, &texture))) {
         ReportUnopened(path);
-        static std::shared_ptr<TextureHolder> none;
-        none.reset();
-        return none;
+        missingTexture.reset();
+        return missingTexture;
     }
     std::shared_ptr<TextureHolder>& entry = textures[path];
     entry = std::make_shared<TextureHolder>(texture);

@@ -23,6 +23,9 @@ public:
 
     std::unordered_map<std::string, std::shared_ptr<CMesh>> meshes;
     std::unordered_map<std::string, std::shared_ptr<TextureHolder>> textures;
+
+private:
+    std::shared_ptr<TextureHolder> missingTexture;  // what a failed texture request returns: always empty
 };
 
 }  // namespace Velokit

@@ -75,6 +75,36 @@ TEST(D3DXMath, TransformsFollowD3DXConventions) {
     }
 }
 
+TEST(D3DXMath, LookAtPutsTheEyeAtTheOriginLookingAlongZ) {
+    D3DXVECTOR3 eye(0, 30, -20), at(5, 0, 0), up(0, 1, 0), out;
+    D3DXMATRIX view;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    ExpectNear(*D3DXVec3TransformCoord(&out, &eye, &view), {0, 0, 0}, 1e-4f);
+    D3DXVECTOR3 toTarget = at - eye;
+    ExpectNear(*D3DXVec3TransformCoord(&out, &at, &view), {0, 0, D3DXVec3Length(&toTarget)}, 1e-4f);
+    // Above the eye stays above: the view's up keeps a positive Y.
+    D3DXVECTOR3 above = eye + D3DXVECTOR3(0, 1, 0);
+    EXPECT_GT(D3DXVec3TransformCoord(&out, &above, &view)->y, 0.0f);
+}
+
+TEST(D3DXMath, YawPitchRollQuaternionMatchesTheMatrix) {
+    for (const D3DXVECTOR3& angles : {D3DXVECTOR3(0.3f, -0.7f, 1.1f), D3DXVECTOR3(3.0f, 0.2f, -2.5f), D3DXVECTOR3(0, 0, 0)}) {
+        D3DXQUATERNION q;
+        D3DXQuaternionRotationYawPitchRoll(&q, angles.x, angles.y, angles.z);
+        D3DXMATRIX m;
+        D3DXMatrixRotationYawPitchRoll(&m, angles.x, angles.y, angles.z);
+        ExpectNear(FromQuaternion(q), m);
+    }
+    D3DXVECTOR3 a(0, 0, 0), b(2, 4, -6), out;
+    ExpectNear(*D3DXVec3Lerp(&out, &a, &b, 0.25f), {0.5f, 1, -1.5f});
+    D3DXVECTOR4 w;
+    D3DXMATRIX t;
+    D3DXMatrixTranslation(&t, 1, 2, 3);
+    D3DXVec3Transform(&w, &b, &t);
+    EXPECT_FLOAT_EQ(w.w, 1.0f);
+    EXPECT_FLOAT_EQ(w.z, -3.0f);
+}
+
 TEST(D3DXMath, InverseUndoesAndSingularFails) {
     D3DXMATRIX r, s, t;
     D3DXVECTOR3 axis(0.3f, -1, 0.5f);

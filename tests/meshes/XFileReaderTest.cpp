@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <set>
 
 #include "Fixtures.h"
@@ -26,9 +27,12 @@ std::set<Point> OurPositions(ID3DXMesh* mesh) {
 }
 
 TEST(XFileReader, AgreesWithAssimpOnEveryFixture) {
-    for (const char* name : {"Cube/cube.x", "plain.x", "skinned.x", "twoframes.x"}) {
-        SCOPED_TRACE(name);
-        std::string path = FixturePath(name);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FixturePath(""))) {
+        if (entry.path().extension() != ".x") continue;
+        ++files;
+        std::string path = entry.path().string();
+        SCOPED_TRACE(path);
         ID3DXMesh* mesh = nullptr;
         ASSERT_EQ(D3DXLoadMeshFromX(path.c_str(), D3DXMESH_MANAGED, nullptr, nullptr, nullptr, nullptr, nullptr, &mesh),
                   S_OK);
@@ -49,6 +53,7 @@ TEST(XFileReader, AgreesWithAssimpOnEveryFixture) {
         aiReleaseImport(scene);
         mesh->Release();
     }
+    EXPECT_GE(files, 4);
 }
 
 TEST(XFileReader, SplitsVerticesOnlyWhereCornerNormalsDiffer) {
