@@ -12,17 +12,18 @@ HRESULT CopyKeys(const std::vector<XKey<Value>>& from, Key* to) {
 }  // namespace
 
 ID3DXKeyframedAnimationSet::ID3DXKeyframedAnimationSet(XAnimationSet set, double ticksPerSecond)
-    : source(std::move(set)), ticks(ticksPerSecond) {}
+    : source(std::move(set)), ticks(ticksPerSecond) {
+    for (std::size_t i = 0; i < source.animations.size(); ++i) {
+        firstAnimationOf.try_emplace(source.animations[i].frameName, static_cast<UINT>(i));
+    }
+}
 
 HRESULT ID3DXKeyframedAnimationSet::GetAnimationIndexByName(const char* name, UINT* index) const {
     if (name == nullptr || index == nullptr) return D3DERR_INVALIDCALL;
-    for (std::size_t i = 0; i < source.animations.size(); ++i) {
-        if (source.animations[i].frameName == name) {
-            *index = static_cast<UINT>(i);
-            return S_OK;
-        }
-    }
-    return D3DERR_INVALIDCALL;
+    auto found = firstAnimationOf.find(name);
+    if (found == firstAnimationOf.end()) return D3DERR_INVALIDCALL;
+    *index = found->second;
+    return S_OK;
 }
 
 UINT ID3DXKeyframedAnimationSet::GetNumRotationKeys(UINT animation) const {

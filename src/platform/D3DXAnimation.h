@@ -1,6 +1,8 @@
 #pragma once
 // The keyframed animation sets of a .x file, held the way D3DX's animation controller holds
 // them: quaternion, scale and translation keys per animated frame.
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ComObject.h"
@@ -36,6 +38,7 @@ public:
 private:
     XAnimationSet source;
     double ticks;
+    std::unordered_map<std::string, UINT> firstAnimationOf;  // by frame name
 };
 
 class ID3DXAnimationController : public ComObject {

@@ -11,6 +11,13 @@
 
 namespace {
 
+// Far above what a game model needs, and low enough that the key tables of every set for
+// every frame stay small.
+constexpr int kMaxFrames = 1024;
+constexpr std::size_t kMaxAnimationSets = 256;
+// Bones weighing on one vertex; with it the skin stays linear in the file's size.
+constexpr int kMaxWeightsPerVertex = 64;
+
 // Reads a data object's values in order, checking each against what the template expects.
 class Values {
 public:
@@ -104,6 +111,7 @@ public:
             if (type == "Frame") {
                 scene.frames.push_back(ReadFrame(*object));
             } else if (type == "Mesh") {
+                CountFrame(*object);
                 XFrame holder;
                 D3DXMatrixIdentity(&holder.transform);
                 holder.meshes.push_back(ReadMesh(*object));
@@ -114,6 +122,9 @@ public:
                 if (!(ticks > 0) || ticks > 1e9) reader.Fail(object->line, "AnimTicksPerSecond must be positive");
                 scene.ticksPerSecond = ticks;
             } else if (type == "AnimationSet") {
+                if (scene.animationSets.size() == kMaxAnimationSets) {
+                    reader.Fail(object->line, "more than " + std::to_string(kMaxAnimationSets) + " animation sets");
+                }
                 scene.animationSets.push_back(ReadAnimationSet(*object));
             }
         }
@@ -126,7 +137,12 @@ private:
         for (const auto& child : node.children) CollectMaterials(*child);
     }
 
+    void CountFrame(const XFileNode& node) {
+        if (++frameCount > kMaxFrames) reader.Fail(node.line, "more than " + std::to_string(kMaxFrames) + " frames");
+    }
+
     XFrame ReadFrame(const XFileNode& node) {
+        CountFrame(node);
         XFrame frame;
         frame.name = node.name;
         D3DXMatrixIdentity(&frame.transform);
@@ -151,15 +167,27 @@ private:
         mesh.positions.reserve(vertexCount);
         for (DWORD i = 0; i < vertexCount; ++i) mesh.positions.push_back(values.Vector("vertex"));
         mesh.faces = values.Polygons("face count", vertexCount);
+        // Only the first of each kind counts: a repeat would redo the work for every face.
+        bool normals = false, textureCoords = false, materials = false;
+        std::vector<int> weightsOf(vertexCount, 0);
         for (const auto& child : node.children) {
-            if (child->type == "MeshNormals") {
+            if (child->type == "MeshNormals" && !normals) {
                 ReadNormals(*child, mesh);
-            } else if (child->type == "MeshTextureCoords") {
+                normals = true;
+            } else if (child->type == "MeshTextureCoords" && !textureCoords) {
                 ReadTextureCoords(*child, mesh);
-            } else if (child->type == "MeshMaterialList") {
+                textureCoords = true;
+            } else if (child->type == "MeshMaterialList" && !materials) {
                 ReadMaterialList(*child, mesh);
+                materials = true;
             } else if (child->type == "SkinWeights") {
                 mesh.skins.push_back(ReadSkinWeights(*child, vertexCount));
+                for (DWORD v : mesh.skins.back().vertices) {
+                    if (++weightsOf[v] > kMaxWeightsPerVertex) {
+                        reader.Fail(child->line, "vertex " + std::to_string(v) + " has more than " +
+                                                     std::to_string(kMaxWeightsPerVertex) + " bone weights");
+                    }
+                }
             }
         }
         return mesh;
@@ -322,6 +350,7 @@ private:
 
     const XFileReader& reader;
     std::map<std::string, const XFileNode*> namedMaterials;
+    int frameCount = 0;
 };
 
 }  // namespace

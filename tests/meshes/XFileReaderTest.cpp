@@ -180,10 +180,42 @@ TEST(XFileReader, ReportsMalformedFilesWithTheLine) {
     }
 }
 
-TEST(XFileReader, DeepNestingIsRefusedNotRecursedInto) {
-    std::string text = "xof 0303txt 0032\n";
-    for (int i = 0; i < 100000; ++i) text += "Frame {";
-    EXPECT_THROW(ReadXScene(text, "deep.x"), XFileError);
+// Shapes that would take time or memory far beyond the file's own size are refused.
+TEST(XFileReader, RefusesFilesThatWouldGrowBeyondTheirSize) {
+    auto repeat = [](const std::string& part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    const std::string head = "xof 0303txt 0032\n";
+    const std::string triangle = "Mesh {3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"deep nesting", head + repeat("Frame {", 100000), "objects nested too deeply"},
+        {"many frames", head + repeat("Frame {}\n", 1025), "deep.x:1026: more than 1024 frames"},
+        {"many sets", head + repeat("AnimationSet {}\n", 257), "deep.x:258: more than 256 animation sets"},
+        {"one vertex under many bones", head + triangle + repeat("SkinWeights { \"b\"; 1; 0; 1.0; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }\n", 65) + "}\n",
+         "deep.x:67: vertex 0 has more than 64 bone weights"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        try {
+            ReadXScene(c.text, "deep.x");
+        } catch (const XFileError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+    // Repeated lists: only the first counts, so later ones cannot multiply the work.
+    XScene scene = ReadXScene(head + triangle + "MeshMaterialList { 1; 1; 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } }\n" +
+                                  "MeshMaterialList { 0; 0; }\n}\n",
+                              "lists.x");
+    EXPECT_EQ(scene.frames[0].meshes[0].materials.size(), 1u);
 }
 
 }  // namespace
