@@ -6,6 +6,7 @@
 #include "app/GraphicsDevice.h"
 #include "app/ZeroFilled.h"
 #include "scenes/Title.h"
+#include "stage/SceneryBlocker.h"
 #include "world/ObjectId.h"
 
 GameContext& GameContext::Instance() {
@@ -30,6 +31,7 @@ void GameContext::Initialize() {
     objects = new ObjectManager();
     hud = new HudList();
     stage = new Stage();
+    camera->SetSightBlocker(&SceneryBlocker::Instance());
     sunCount = new std::int32_t(0);
     sceneManager = new SceneMgr();
     sceneManager->SetCurrent(new Title(sceneManager));

@@ -1,7 +1,7 @@
 #include "items/UnMoveObstacle.h"
 
-#include "stage/MeshDraw.h"
 #include "velokit/ResourceCache.h"
+#include "velokit/ShaderManager.h"
 #include "world/ObjectId.h"
 
 void UnMoveObstacle::Place(const D3DXMATRIX* placement, const std::string& meshPath, std::uint32_t idBits) {
@@ -12,6 +12,7 @@ void UnMoveObstacle::Place(const D3DXMATRIX* placement, const std::string& meshP
     radius = cached->boundingRadius;
 }
 
+// Houses and resting places are wet like the ground.
 void UnMoveObstacle::Draw() {
-    DrawMeshAt(mesh, world);
+    Velokit::ShaderManager::Instance().reflection.DrawObject(world, mesh);
 }

@@ -4,6 +4,8 @@
 #include "app/KeyInput.h"
 #include "scenes/HudFactory.h"
 #include "sound/SoundManager.h"
+#include "world/ObjectBase.h"
+#include "world/ObjectId.h"
 
 Game::~Game() {
     GameContext& context = GameContext::Instance();
@@ -38,6 +40,9 @@ void Game::Update() {
     D3DXMATRIX turn;
     D3DXMatrixRotationY(&turn, 0.000436325f);
     context.stage->sky.world = turn * context.stage->sky.world;
+    ObjectBase* boy = context.FindObject(ObjectId::Player);
+    context.camera->UpdateKeys();
+    context.camera->UpdateFollow(boy != nullptr ? boy->GetPosition() : nullptr);
     events.Update();
     int request = events.Current()->SceneRequest();
     if (request >= 1 && request <= 3) {

@@ -1,7 +1,7 @@
 #include "stage/StageGround.h"
 
 #include "stage/MeshRay.h"
-#include "stage/MeshDraw.h"
+#include "velokit/ShaderManager.h"
 
 StageGround::StageGround() {
     D3DXMatrixIdentity(&world);
@@ -19,6 +19,7 @@ bool StageGround::RayTestNormal(const D3DXVECTOR3* origin, D3DXVECTOR3* directio
     return RayHitMesh(collisionMesh, world, *origin, *directionInOut, distanceOut, directionInOut);
 }
 
+// The wet ground reflects the sky.
 void StageGround::Draw() const {
-    DrawMeshAt(mesh, world);
+    Velokit::ShaderManager::Instance().reflection.DrawObject(world, mesh);
 }

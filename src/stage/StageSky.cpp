@@ -1,11 +1,11 @@
 #include "stage/StageSky.h"
 
-#include "stage/MeshDraw.h"
+#include "velokit/ShaderManager.h"
 
 StageSky::StageSky() {
     D3DXMatrixIdentity(&world);
 }
 
 void StageSky::Draw() const {
-    DrawMeshAt(mesh, world);
+    Velokit::ShaderManager::Instance().model.DrawObject(world, mesh);
 }
