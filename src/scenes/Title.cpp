@@ -16,9 +16,17 @@ void Title::Initialize() {
     fade.Start(0, 255, 2.04f);
     fade.SetTint(0, 0, 0);
     fade.LoadImage();
-    Stage& stage = *GameContext::Instance().stage;
+    GameContext& context = GameContext::Instance();
+    Stage& stage = *context.stage;
     D3DXMatrixIdentity(&stage.sky.world);
     stage.LoadSky(0);
+    // The title looks up into the rain from the origin.
+    Velokit::Camera& camera = *context.camera;
+    camera.pitch = 0;
+    camera.yaw = 0;
+    camera.pullIn = 0;
+    D3DXMatrixRotationX(&camera.world, -60 * 0.017453f);
+    camera.ApplyView();
     sound.PlayMusic(0);
 }
 
