@@ -75,21 +75,9 @@ HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
     return S_OK;
 }
 
-HRESULT IDirect3DDevice9::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) const {
-    if (stage != 0 || type < 0 || type >= DrawState::kStageStateCount || value == nullptr) return E_FAIL;
-    *value = state.stageStates[type];
-    return S_OK;
-}
-
 HRESULT IDirect3DDevice9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
     if (sampler != 0 || type < 0 || type >= DrawState::kSamplerStateCount) return E_FAIL;
     state.samplerStates[type] = value;
-    return S_OK;
-}
-
-HRESULT IDirect3DDevice9::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const {
-    if (sampler != 0 || type < 0 || type >= DrawState::kSamplerStateCount || value == nullptr) return E_FAIL;
-    *value = state.samplerStates[type];
     return S_OK;
 }
 
@@ -128,12 +116,6 @@ HRESULT IDirect3DDevice9::GetLight(DWORD index, D3DLIGHT9* light) const {
 HRESULT IDirect3DDevice9::LightEnable(DWORD index, BOOL enable) {
     if (index != 0) return E_FAIL;
     state.light0Enabled = enable != 0;
-    return S_OK;
-}
-
-HRESULT IDirect3DDevice9::GetLightEnable(DWORD index, BOOL* enable) const {
-    if (index != 0 || enable == nullptr) return E_FAIL;
-    *enable = state.light0Enabled;
     return S_OK;
 }
 

@@ -28,7 +28,6 @@ public:
     // of the font's own.
     int DrawTextA(ID3DXSprite* sprite, const char* text, int count, RECT* rect, DWORD format, D3DCOLOR color);
     HRESULT OnLostDevice() { return S_OK; }
-    HRESULT OnResetDevice() { return S_OK; }
 
     // Not D3DX: the font file fontconfig chose.
     const std::string& FacePath() const { return facePath; }

@@ -19,11 +19,8 @@ public:
     // (both may be null), then moved by the transform, tinted by colour.
     HRESULT Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center,
                  const D3DXVECTOR3* position, D3DCOLOR color);
-    HRESULT Flush() { return S_OK; }
     // Puts back the state Begin saved.
     HRESULT End();
-    HRESULT OnLostDevice() { return S_OK; }
-    HRESULT OnResetDevice() { return S_OK; }
 
 private:
     IDirect3DDevice9* device;
