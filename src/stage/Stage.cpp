@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/GameContext.h"
-#include "stage/MeshDraw.h"
+#include "app/GraphicsDevice.h"
 #include "stage/SaveFile.h"
 #include "stage/StageFile.h"
 #include "velokit/ResourceCache.h"
@@ -24,6 +24,14 @@ template <typename T>
 void RemoveFromBack(std::vector<std::unique_ptr<T>>& list, const T* item) {
     auto found = std::find_if(list.rbegin(), list.rend(), [&](const std::unique_ptr<T>& p) { return p.get() == item; });
     if (found != list.rend()) list.erase(std::next(found).base());
+}
+
+// The editor's markers, with the fixed-function pipeline and the editor's render states.
+void DrawMarker(const std::weak_ptr<Velokit::CMesh>& mesh, const D3DXMATRIX& world) {
+    std::shared_ptr<Velokit::CMesh> held = mesh.lock();
+    if (held == nullptr) return;
+    GraphicsDevice::Instance().Device()->SetTransform(D3DTS_WORLD, &world);
+    held->Draw();
 }
 
 }  // namespace
@@ -126,8 +134,8 @@ void Stage::RemoveEntrance(const Entrance* entrance) {
 }
 
 void Stage::DrawAreaObjects() const {
-    for (const std::unique_ptr<AreaChanger>& changer : changers) DrawMeshAt(changer->mesh, changer->world);
-    for (const std::unique_ptr<Entrance>& entrance : entrances) DrawMeshAt(entrance->mesh, entrance->world);
+    for (const std::unique_ptr<AreaChanger>& changer : changers) DrawMarker(changer->mesh, changer->world);
+    for (const std::unique_ptr<Entrance>& entrance : entrances) DrawMarker(entrance->mesh, entrance->world);
 }
 
 bool Stage::SaveArea() const {
