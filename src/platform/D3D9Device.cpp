@@ -13,6 +13,12 @@ D3DMATRIX Identity() {
     return m;
 }
 
+// A state number the caller made up must not index past the table.
+template <typename State>
+bool InRange(State type, int count) {
+    return static_cast<unsigned>(type) < static_cast<unsigned>(count);
+}
+
 }  // namespace
 
 IDirect3DDevice9::IDirect3DDevice9(RenderBackend* renderBackend, const D3DPRESENT_PARAMETERS& parameters)
@@ -57,26 +63,26 @@ IDirect3DDevice9::IDirect3DDevice9(RenderBackend* renderBackend, const D3DPRESEN
 IDirect3DDevice9::~IDirect3DDevice9() = default;
 
 HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE type, DWORD value) {
-    if (type < 0 || type >= DrawState::kRenderStateCount) return E_FAIL;
+    if (!InRange(type, DrawState::kRenderStateCount)) return E_FAIL;
     state.renderStates[type] = value;
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE type, DWORD* value) const {
-    if (type < 0 || type >= DrawState::kRenderStateCount || value == nullptr) return E_FAIL;
+    if (!InRange(type, DrawState::kRenderStateCount) || value == nullptr) return E_FAIL;
     *value = state.renderStates[type];
     return S_OK;
 }
 
 // Only stage 0 and sampler 0 are used by the game.
 HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    if (stage != 0 || type < 0 || type >= DrawState::kStageStateCount) return E_FAIL;
+    if (stage != 0 || !InRange(type, DrawState::kStageStateCount)) return E_FAIL;
     state.stageStates[type] = value;
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
-    if (sampler != 0 || type < 0 || type >= DrawState::kSamplerStateCount) return E_FAIL;
+    if (sampler != 0 || !InRange(type, DrawState::kSamplerStateCount)) return E_FAIL;
     state.samplerStates[type] = value;
     return S_OK;
 }
