@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AllocationCount.h"
 #include "ShaderFixture.h"
 #include "app/GameContext.h"
 #include "platform/ImageFile.h"
@@ -203,6 +204,19 @@ TEST_F(Shaders, MeshesWithoutMaterialsOrExpiredReferencesDrawNothing) {
     DrawModel();
     RECT box;
     EXPECT_TRUE(BoundsOf(Scaled(kBlue, 0.65f), box));
+}
+
+TEST_F(Shaders, SteadyDrawsAllocateNothing) {
+    DrawModel();
+    DrawReflection();
+    const D3DXVECTOR3 boy(0, 0, 0);
+    long before = AllocationCount();
+    for (int frame = 0; frame < 10; ++frame) {
+        camera->UpdateFollow(&boy);
+        ShaderManager::Instance().model.DrawObject(world, sphere);
+        ShaderManager::Instance().reflection.DrawObject(world, sphere);
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace
