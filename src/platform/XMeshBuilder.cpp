@@ -31,15 +31,18 @@ void XMeshBuilder::Add(const XMesh& mesh, const D3DXMATRIX& transform) {
         normals.emplace_back();
         textureCoords.push_back(mesh.textureCoords.empty() ? D3DXVECTOR2() : mesh.textureCoords[i]);
         original.push_back(static_cast<DWORD>(i));
+        points.push_back(base + static_cast<DWORD>(i));
     }
-    auto vertexFor = [&](DWORD position, DWORD normal) -> DWORD {
-        if (!hasNormals) return base + position;
+    auto placedNormal = [&](DWORD normal) {
         D3DXVECTOR3 n;
         D3DXVec3TransformNormal(&n, &mesh.normals[normal], &transform);
-        D3DXVec3Normalize(&n, &n);
+        return *D3DXVec3Normalize(&n, &n);
+    };
+    auto vertexFor = [&](DWORD position, DWORD normal) -> DWORD {
+        if (!hasNormals) return base + position;
         if (normalOf[position] == kNoFace) {
             normalOf[position] = normal;
-            normals[base + position] = n;
+            normals[base + position] = placedNormal(normal);
         }
         if (normalOf[position] == normal || mesh.normals[normalOf[position]] == mesh.normals[normal]) {
             return base + position;
@@ -47,9 +50,10 @@ void XMeshBuilder::Add(const XMesh& mesh, const D3DXMATRIX& transform) {
         auto [slot, added] = extra.try_emplace(PairKey(position, normal), static_cast<DWORD>(positions.size()));
         if (added) {
             positions.push_back(positions[base + position]);
-            normals.push_back(n);
+            normals.push_back(placedNormal(normal));
             textureCoords.push_back(textureCoords[base + position]);
             original.push_back(position);
+            points.push_back(base + position);
         }
         return slot->second;
     };
@@ -114,11 +118,11 @@ HRESULT XMeshBuilder::Create(DWORD options, IDirect3DDevice9* device, ID3DXMesh*
     (*mesh)->UnlockIndexBuffer();
 
     if (adjacency != nullptr) {
-        // Faces that share an edge between the same two file vertices are neighbours.
+        // Faces that share an edge between the same two file vertices of one mesh are neighbours.
         D3DXCreateBuffer(faceCount * 3 * sizeof(DWORD), adjacency);
         auto* neighbours = static_cast<DWORD*>((*adjacency)->GetBufferPointer());
         std::unordered_map<std::uint64_t, DWORD> edgeOwner;
-        auto point = [&](DWORD f, DWORD k) { return original[(*mesh)->Index(3 * f + k)] + 0u; };
+        auto point = [&](DWORD f, DWORD k) { return points[(*mesh)->Index(3 * f + k)]; };
         for (DWORD f = 0; f < faceCount; ++f) {
             for (DWORD k = 0; k < 3; ++k) {
                 neighbours[3 * f + k] = kNoFace;

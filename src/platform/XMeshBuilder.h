@@ -31,6 +31,7 @@ private:
     std::vector<D3DXVECTOR3> normals;
     std::vector<D3DXVECTOR2> textureCoords;
     std::vector<DWORD> original;
+    std::vector<DWORD> points;  // the file vertex of each built vertex, numbered across all meshes added
     std::vector<DWORD> triangles;
     std::vector<DWORD> attributes;
     std::vector<XMaterial> materialList;

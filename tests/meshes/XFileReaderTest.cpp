@@ -219,3 +219,45 @@ TEST(XFileReader, RefusesFilesThatWouldGrowBeyondTheirSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XFileReader, AdjacencyJoinsFacesAcrossSharedEdgesOfOneMeshOnly) {
+    struct Case {
+        const char* file;
+        int linkedEdges;
+        DWORD secondMeshStart;  // the first face of the second mesh, or 0 for one mesh
+    };
+    // The closed cube: every edge has a face on each side. Two pentagons: only the two inner
+    // edges of each fan, and never from one pentagon to the other.
+    const Case cases[] = {{"Cube/cube.x", 36, 0}, {"twoframes.x", 8, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = FixturePath(c.file);
+        ID3DXMesh* mesh = nullptr;
+        ID3DXBuffer* adjacency = nullptr;
+        ASSERT_EQ(D3DXLoadMeshFromX(path.c_str(), 0, nullptr, &adjacency, nullptr, nullptr, nullptr, &mesh), S_OK);
+        ASSERT_EQ(adjacency->GetBufferSize(), mesh->GetNumFaces() * 3 * sizeof(DWORD));
+        const auto* neighbours = static_cast<const DWORD*>(adjacency->GetBufferPointer());
+        int linked = 0;
+        for (DWORD f = 0; f < mesh->GetNumFaces(); ++f) {
+            for (DWORD k = 0; k < 3; ++k) {
+                DWORD other = neighbours[3 * f + k];
+                if (other == 0xFFFFFFFFu) continue;
+                ++linked;
+                ASSERT_LT(other, mesh->GetNumFaces());
+                if (c.secondMeshStart > 0) {
+                    EXPECT_EQ(f < c.secondMeshStart, other < c.secondMeshStart) << "face " << f << " and " << other;
+                }
+                // Neighbours agree: the other face names this one back.
+                const DWORD* back = &neighbours[3 * other];
+                EXPECT_TRUE(back[0] == f || back[1] == f || back[2] == f) << "face " << f;
+            }
+        }
+        EXPECT_EQ(linked, c.linkedEdges);
+        adjacency->Release();
+        mesh->Release();
+    }
+}
+
+}  // namespace
