@@ -13,18 +13,11 @@ void ModelShader::Init() {
 // A failed compile leaves no effect: those meshes are then not drawn, the game goes on.
 void ModelShader::DrawMesh(const CMesh& mesh) {
     if (effect == nullptr) return;
-    effect->SetTechnique("Tech");
-    effect->Begin(nullptr, 0);
-    effect->BeginPass(0);
-    for (int i = 0; i < mesh.materialCount; ++i) {
+    DrawSubsets(*effect, "Tech", mesh, [&](int i) {
         effect->SetTexture("MateDiffuseTex", TextureOrFallback(mesh, i, fallbackTexture));
         D3DXVECTOR4 diffuse = AsVector(mesh.materials[i].Diffuse);
         effect->SetVector("MateDiffuse", &diffuse);
-        effect->CommitChanges();
-        mesh.mesh->DrawSubset(static_cast<DWORD>(i));
-    }
-    effect->EndPass();
-    effect->End();
+    });
 }
 
 void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh) {

@@ -26,10 +26,7 @@ void ReflectionShader::DrawMesh(const CMesh& mesh) {
     effect->SetMatrix("mView", &camera.view);
     effect->SetMatrix("mProj", &camera.projection);
 
-    effect->SetTechnique("techReflection");
-    effect->Begin(nullptr, 0);
-    effect->BeginPass(0);
-    for (int i = 0; i < mesh.materialCount; ++i) {
+    DrawSubsets(*effect, "techReflection", mesh, [&](int i) {
         const D3DMATERIAL9& material = mesh.materials[i];
         effect->SetTexture("diffuseTex", TextureOrFallback(mesh, i, fallbackTexture));
         effect->SetTexture("cubeTex", cubeTexture);
@@ -38,11 +35,7 @@ void ReflectionShader::DrawMesh(const CMesh& mesh) {
         effect->SetVector("mateDiffuseCol", &diffuse);
         effect->SetVector("mateSpecularCol", &specular);
         effect->SetFloat("mateSpecularPow", material.Power);
-        effect->CommitChanges();
-        mesh.mesh->DrawSubset(static_cast<DWORD>(i));
-    }
-    effect->EndPass();
-    effect->End();
+    });
 }
 
 void ReflectionShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh) {

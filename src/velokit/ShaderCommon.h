@@ -22,6 +22,22 @@ D3DXVECTOR4 AsVector(const D3DCOLORVALUE& color);
 // The material's own texture, or the white fallback when it has none.
 IDirect3DTexture9* TextureOrFallback(const CMesh& mesh, int material, const CTexture& fallback);
 void CreateWhiteFallback(CTexture& fallback);
+
+// One Begin/End and pass 0 around every subset of the mesh; setMaterial(i) sets material i's
+// parameters, which are then committed before subset i is drawn.
+template <typename SetMaterial>
+void DrawSubsets(ID3DXEffect& effect, const char* technique, const CMesh& mesh, SetMaterial setMaterial) {
+    effect.SetTechnique(technique);
+    effect.Begin(nullptr, 0);
+    effect.BeginPass(0);
+    for (int i = 0; i < mesh.materialCount; ++i) {
+        setMaterial(i);
+        effect.CommitChanges();
+        mesh.mesh->DrawSubset(static_cast<DWORD>(i));
+    }
+    effect.EndPass();
+    effect.End();
+}
 void ReleaseEffect(ID3DXEffect*& effect);
 
 }  // namespace Velokit
