@@ -9,7 +9,7 @@
 
 namespace Velokit {
 
-class CAnimationSet;
+struct CAnimationSet;
 
 class CSkinMesh {
 public:
