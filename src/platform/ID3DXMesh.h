@@ -29,6 +29,12 @@ struct D3DXATTRIBUTERANGE {
     DWORD VertexCount;
 };
 
+// A material as the loaders hand it out; the name is null when the material has no texture.
+struct D3DXMATERIAL {
+    D3DMATERIAL9 MatD3D;
+    char* pTextureFilename;
+};
+
 // Where the parts of a vertex lie for a vertex format; size 0 means a format we cannot hold.
 struct VertexLayout {
     explicit VertexLayout(DWORD fvf);

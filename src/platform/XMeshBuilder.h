@@ -7,11 +7,6 @@
 #include "platform/ID3DXMesh.h"
 #include "platform/XFileScene.h"
 
-struct D3DXMATERIAL {
-    D3DMATERIAL9 MatD3D;
-    char* pTextureFilename;
-};
-
 class XMeshBuilder {
 public:
     // Appends a mesh, its positions and normals carried through transform.

@@ -1,5 +1,6 @@
 #include "velokit/CAllocateHierarchy.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -38,7 +39,11 @@ HRESULT Fill(D3DXMESHCONTAINER_EX* container, const D3DXMESHDATA* meshData, cons
     ID3DXMesh* withNormals = container->MeshData.pMesh;
     DWORD faces = withNormals->GetNumFaces();
     container->pAdjacency = new DWORD[std::size_t(faces) * 3];
-    if (adjacency != nullptr) std::memcpy(container->pAdjacency, adjacency, std::size_t(faces) * 3 * sizeof(DWORD));
+    if (adjacency != nullptr) {
+        std::memcpy(container->pAdjacency, adjacency, std::size_t(faces) * 3 * sizeof(DWORD));
+    } else {
+        std::fill_n(container->pAdjacency, std::size_t(faces) * 3, 0xFFFFFFFFu);  // no neighbours known
+    }
 
     DWORD records = numMaterials > 0 ? numMaterials : 1;
     container->pMaterials = new D3DXMATERIAL[records]{};
