@@ -18,6 +18,8 @@ bool CharacterBase::RayTestFrom(const D3DXMATRIX*, const D3DXVECTOR3*, float*) {
 
 void CharacterBase::TurnToward(D3DXVECTOR3* direction, float maxDegrees) {
     direction->y = 0;
+    // Straight above or below gives no way to turn; the character keeps its facing.
+    if (direction->x == 0 && direction->z == 0) return;
     D3DXVec3Normalize(direction, direction);
     D3DXVECTOR3 forward(world._31, world._32, world._33);
     D3DXVec3Normalize(&forward, &forward);

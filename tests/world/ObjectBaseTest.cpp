@@ -138,6 +138,7 @@ TEST(CharacterBaseTest, TurnTowardTurnsAtMostTheStepAboutItsOwnAxis) {
         {0, {1, 0, 1}, 180, 45},       // at once
         {90, {0, 0, 1}, 30, 60},
         {90, {0, 0, 1}, 180, 0},
+        {30, {0, -4, 0}, 10, 30},      // straight below: nothing to turn toward
     };
     for (const Case& c : cases) {
         Walker* walker = CreateZeroFilled<Walker>();
@@ -150,7 +151,9 @@ TEST(CharacterBaseTest, TurnTowardTurnsAtMostTheStepAboutItsOwnAxis) {
         EXPECT_NEAR(FacingDegrees(walker->world), c.expectedDegrees, 0.01f) << c.startDegrees << " max " << c.maxDegrees;
         EXPECT_EQ(*walker->GetPosition(), D3DXVECTOR3(5, 6, 7));
         EXPECT_EQ(direction.y, 0);
-        EXPECT_NEAR(D3DXVec3Length(&direction), 1.0f, 1e-6f);
+        if (c.direction.x != 0 || c.direction.z != 0) {
+            EXPECT_NEAR(D3DXVec3Length(&direction), 1.0f, 1e-6f);
+        }
         EXPECT_NEAR(walker->world._22, 1.0f, 1e-6f);
         delete walker;
     }
