@@ -201,15 +201,13 @@ HRESULT ID3DXEffect::BeginPass(UINT pass) {
     inPass = true;
     previousProgram = device->EffectProgram();
     device->UseEffectProgram(program);
-    // Another effect may have used the same texture units since: bind everything again.
+    // Uniforms stay in the program, but another effect may have used the same texture units
+    // since: every texture is bound again.
     for (Parameter& p : parameters) {
+        if (p.unit == 0) continue;
         p.dirty = true;
-    }
-    if (program != 0) {
-        for (Parameter& p : parameters) {
-            if (p.unit != 0) {
-                glBindSampler(static_cast<GLuint>(p.unit), samplers[p.decl.type == EffectParameterType::TextureCube]);
-            }
+        if (program != 0) {
+            glBindSampler(static_cast<GLuint>(p.unit), samplers[p.decl.type == EffectParameterType::TextureCube]);
         }
     }
     return CommitChanges();
