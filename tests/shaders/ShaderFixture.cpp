@@ -57,9 +57,9 @@ void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
 
 }  // namespace
 
-// An uncompressed 32-bit DDS cube map, 4 texels a side, each face one colour.
+// An uncompressed 32-bit DDS cube map, 32 texels a side, each face one colour.
 void ShaderTest::WriteCubeMap() {
-    constexpr std::uint32_t kEdge = 4;
+    constexpr std::uint32_t kEdge = 32;
     std::string bytes(128, '\0');
     bytes.replace(0, 4, "DDS ");
     Put32(bytes, 4, 124);
