@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drizzleborne: cannot enter the data folder %s\n", options.dataDir.c_str());
         return 2;
     }
+    SetUnattendedRun(options.frames > 0);
     GameContext::Instance().SetSeedOverride(options.seed);
     GameApp& app = GameApp::Instance();
     if (app.Initialize(options)) {

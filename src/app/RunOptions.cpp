@@ -33,7 +33,7 @@ const char* RunOptions::Usage() {
            "  --seed N              seed the game's random numbers with N\n"
            "  --script FILE         take input frame by frame from FILE; message boxes are\n"
            "                        answered with their default button and printed instead\n"
-           "  --frames N            end after N frames\n"
+           "  --frames N            end after N frames; message boxes are printed, not shown\n"
            "  --no-pace             do not wait between frames\n"
            "  --capture N:FILE.png  write the picture of frame N (repeatable)\n"
            "  --state N:FILE.json   write the game's state after frame N's update (repeatable)\n"

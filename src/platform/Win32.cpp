@@ -12,13 +12,22 @@
 
 namespace {
 
-// A scripted or headless run has nobody to click a box; it is reported and answered
-// with its default button.
+bool unattended = false;
+
+// An unattended, scripted or headless run has nobody to click a box; it is reported and
+// answered with its default button. A box with no owner still shows while there is a display.
 bool CanAskUser(HWND owner) {
-    return owner != nullptr && !owner->IsHeadless() && !InputSource::Instance().IsScripted();
+    if (unattended || InputSource::Instance().IsScripted()) {
+        return false;
+    }
+    return owner != nullptr ? !owner->IsHeadless() : SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
 }  // namespace
+
+void SetUnattendedRun(bool value) {
+    unattended = value;
+}
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     bool yesNo = (type & MB_YESNO) != 0;
@@ -40,7 +49,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
             SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
     }
     Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_MessageBoxData data{flags, owner->Handle(), caption, text, count, buttons, nullptr};
+    SDL_MessageBoxData data{flags, owner != nullptr ? owner->Handle() : nullptr, caption, text, count, buttons, nullptr};
     int answer = defaultAnswer;
     if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);

@@ -73,6 +73,8 @@ constexpr int IDNO = 7;
 // Texts are UTF-8. With no display the box is written to standard error and
 // answered with its default button.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+// Runs with a frame limit or a script have nobody at the keyboard: boxes are not shown.
+void SetUnattendedRun(bool unattended);
 
 DWORD timeGetTime();
 void timeBeginPeriod(UINT ms);
