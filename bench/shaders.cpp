@@ -1,5 +1,6 @@
-// One frame of the play field's lit meshes: a reflective ground of 8,192 triangles and 200
-// model-shaded objects of 512 triangles each, against the 16 ms frame budget.
+// One frame of the play field's lit meshes: a model-shaded sky backdrop filling the screen, a
+// reflective ground of 8,192 triangles and 200 model-shaded objects of 512 triangles each,
+// against the 16 ms frame budget.
 // Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_shaders
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -86,6 +87,12 @@ void FrameOfShadedMeshes(benchmark::State& state) {
     auto object = MakeGrid(device, 16, 6);
     D3DXMATRIX groundWorld;
     D3DXMatrixIdentity(&groundWorld);
+    // The sky stands far behind everything, facing the camera.
+    auto sky = MakeGrid(device, 16, 4000);
+    D3DXMATRIX skyWorld;
+    D3DXMatrixRotationX(&skyWorld, -D3DX_PI / 2);
+    skyWorld._42 = 0;
+    skyWorld._43 = 1500;
     std::vector<D3DXMATRIX> worlds(kObjects);
     for (int i = 0; i < kObjects; ++i) {
         D3DXMATRIX turn;
@@ -100,6 +107,7 @@ void FrameOfShadedMeshes(benchmark::State& state) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
         context.camera->UpdateKeys();
         context.camera->UpdateFollow(&boy);
+        shaders.model.DrawObject(skyWorld, sky);
         shaders.reflection.DrawObject(groundWorld, ground);
         for (const D3DXMATRIX& world : worlds) {
             shaders.model.DrawObject(world, object);
@@ -112,6 +120,7 @@ void FrameOfShadedMeshes(benchmark::State& state) {
         state.counters["budget_share"] = benchmark::Counter(
             static_cast<double>(state.iterations()) * 16e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
+    sky.reset();
     ground.reset();
     object.reset();
     context.Finalize();

@@ -1,4 +1,6 @@
 // Ordinary models: the textured material lit by light 0, its diffuse and ambient colours.
+// The light is worked out per vertex: the sky fills the screen through this effect, and
+// software rendering pays for every pixel.
 technique Tech
 pass 0
 
@@ -15,25 +17,24 @@ parameter texture MateDiffuseTex
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inTexCoord;
-out vec3 worldNormal;
+out vec3 light;
 out vec2 texCoord;
 
 void main() {
     gl_Position = mP * mV * mW * vec4(inPosition, 1.0);
-    worldNormal = mat3(mW) * inNormal;
+    vec3 n = mat3(mW) * inNormal;
+    n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0);
+    vec3 toLight = dot(LightDir.xyz, LightDir.xyz) > 0.0 ? -normalize(LightDir.xyz) : vec3(0.0);
+    light = LightColor.rgb * max(dot(n, toLight), 0.0) + LightAmbient.rgb;
     texCoord = inTexCoord;
 }
 
 [fragment]
-in vec3 worldNormal;
+in vec3 light;
 in vec2 texCoord;
 out vec4 fragColor;
 
 void main() {
-    vec3 n = dot(worldNormal, worldNormal) > 0.0 ? normalize(worldNormal) : vec3(0.0);
-    vec3 toLight = dot(LightDir.xyz, LightDir.xyz) > 0.0 ? -normalize(LightDir.xyz) : vec3(0.0);
-    float lambert = max(dot(n, toLight), 0.0);
     vec4 texel = texture(MateDiffuseTex, texCoord);
-    vec3 light = LightColor.rgb * lambert + LightAmbient.rgb;
     fragColor = vec4(clamp(MateDiffuse.rgb * texel.rgb * light, 0.0, 1.0), MateDiffuse.a * texel.a);
 }

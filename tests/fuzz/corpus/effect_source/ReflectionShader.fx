@@ -1,5 +1,7 @@
 // Wet surfaces: the lit, textured material mixed with the sky's cube map by refPower,
-// and light 0's highlight on top.
+// and light 0's highlight on top. Light and the mirrored view are worked out per vertex and the
+// sky is read from a blurred level: the ground covers most of the screen, and software
+// rendering pays for every pixel.
 technique techReflection
 pass 0
 
@@ -22,38 +24,37 @@ parameter textureCUBE cubeTex
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inTexCoord;
-out vec3 worldPosition;
-out vec3 worldNormal;
+out vec3 light;
+out vec3 highlight;
+out vec3 reflected;
 out vec2 texCoord;
-
-void main() {
-    vec4 world = mWorld * vec4(inPosition, 1.0);
-    gl_Position = mProj * mView * world;
-    worldPosition = world.xyz;
-    worldNormal = mat3(mWorld) * inNormal;
-    texCoord = inTexCoord;
-}
-
-[fragment]
-in vec3 worldPosition;
-in vec3 worldNormal;
-in vec2 texCoord;
-out vec4 fragColor;
 
 vec3 Unit(vec3 v) { return dot(v, v) > 0.0 ? normalize(v) : vec3(0.0); }
 
 void main() {
-    vec3 n = Unit(worldNormal);
+    vec4 world = mWorld * vec4(inPosition, 1.0);
+    gl_Position = mProj * mView * world;
+    vec3 n = Unit(mat3(mWorld) * inNormal);
     vec3 toLight = -Unit(lightDir.xyz);
-    vec3 toEye = Unit(camPos - worldPosition);
-    vec4 texel = texture(diffuseTex, texCoord);
-
+    vec3 toEye = Unit(camPos - world.xyz);
     float lambert = max(dot(n, toLight), 0.0);
-    vec3 lit = clamp(mateDiffuseCol.rgb * texel.rgb * (lightColor.rgb * lambert + lightAmbient.rgb), 0.0, 1.0);
-    vec3 sky = texture(cubeTex, reflect(-toEye, n)).rgb;
-    vec3 color = mix(lit, sky, clamp(refPower, 0.0, 1.0));
+    light = lightColor.rgb * lambert + lightAmbient.rgb;
+    float shine = lambert > 0.0 ? pow(max(dot(n, Unit(toLight + toEye)), 0.0), max(mateSpecularPow, 1.0)) : 0.0;
+    highlight = mateSpecularCol.rgb * lightSpecular.rgb * shine;
+    reflected = reflect(-toEye, n);
+    texCoord = inTexCoord;
+}
 
-    float highlight = lambert > 0.0 ? pow(max(dot(n, Unit(toLight + toEye)), 0.0), max(mateSpecularPow, 1.0)) : 0.0;
-    color += mateSpecularCol.rgb * lightSpecular.rgb * highlight;
+[fragment]
+in vec3 light;
+in vec3 highlight;
+in vec3 reflected;
+in vec2 texCoord;
+out vec4 fragColor;
+
+void main() {
+    vec4 texel = texture(diffuseTex, texCoord);
+    vec3 lit = clamp(mateDiffuseCol.rgb * texel.rgb * light, 0.0, 1.0);
+    vec3 color = mix(lit, textureLod(cubeTex, reflected, 2.0).rgb, clamp(refPower, 0.0, 1.0)) + highlight;
     fragColor = vec4(clamp(color, 0.0, 1.0), mateDiffuseCol.a * texel.a);
 }
