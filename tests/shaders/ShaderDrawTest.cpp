@@ -241,6 +241,8 @@ TEST_F(ShaderStartup, BrokenOrMissingEffectsAreShownAndTheGameGoesOn) {
          "FxFiles/ReflectionShader.fx(2): unknown parameter type 'half'"},
         {"missing", "FxFiles/ModelShader.fx", nullptr, "FxFiles/ModelShader.fx: the effect file cannot be opened"},
     };
+    // Nobody is there to click the boxes away: they are printed.
+    SetUnattendedRun(true);
     ShaderManager& shaders = ShaderManager::Instance();
     auto sphere = MakeSphere(Device(), kOrange, kBlue, 20);
     D3DXMATRIX world;
