@@ -82,6 +82,30 @@ std::string StatePath(const std::string& dir, int frame) {
     return dir + "/s" + std::to_string(frame) + ".json";
 }
 
+static void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    if (!std::filesystem::exists(from)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        std::filesystem::path target = to / entry.path().filename();
+        if (entry.is_directory()) {
+            LinkTree(entry.path(), target);
+        } else {
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), target);
+        }
+    }
+}
+
+std::string LinkedData(const std::string& dir) {
+    std::string data = dir + "/data";
+    LinkTree(DRIZZLE_DATA_DIR, data);
+    return data;
+}
+
+void ReplaceText(const std::string& path, const std::string& text) {
+    std::filesystem::remove(path);
+    WriteText(path, text);
+}
+
 bool LoadPicture(const std::string& path, Picture& picture) {
     return ReadPng(path, picture.width, picture.height, picture.rgba);
 }

@@ -27,6 +27,10 @@ int RunGame(const std::vector<std::string>& args, std::string* log = nullptr, co
 int RunScript(const std::string& dir, const std::string& script, const std::vector<int>& stateFrames, int frames,
               std::string* log, const std::vector<std::string>& extra = {});
 std::string StatePath(const std::string& dir, int frame);
+// A data folder under dir whose files are links to the real data/, for a test to replace a few.
+std::string LinkedData(const std::string& dir);
+// Puts a file of its own in place of a link (never writing through it into data/).
+void ReplaceText(const std::string& path, const std::string& text);
 bool LoadPicture(const std::string& path, Picture& picture);
 // The number after "key": in a flat reading of the JSON text (first match); NaN when absent.
 double JsonNumber(const std::string& json, const std::string& key);

@@ -18,21 +18,9 @@ protected:
     void SetUp() override {
         if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
         dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        data = dir + "/data";
-        LinkTree(DRIZZLE_DATA_DIR, data);
+        data = e2e::LinkedData(dir);
         Plain("gameStart.png", 200, 50, 255, 255, 255);
         Plain("fadeImage.png", 1280, 720, 255, 255, 255);
-    }
-    static void LinkTree(const fs::path& from, const fs::path& to) {
-        fs::create_directories(to);
-        if (!fs::exists(from)) return;
-        for (const auto& entry : fs::directory_iterator(from)) {
-            if (entry.is_directory()) {
-                LinkTree(entry.path(), to / entry.path().filename());
-            } else {
-                fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
-            }
-        }
     }
     void Plain(const std::string& name, int width, int height, int r, int g, int b) {
         fs::path path = fs::path(data) / "Resources/Texture" / name;
