@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class StageRun : public ::testing::Test {
 protected:
@@ -37,20 +34,14 @@ TEST_F(StageRun, APlayBeginsInAreaZeroWithItsHousesAndLeavesNothingBehind) {
 }
 
 TEST_F(StageRun, ABrokenStageFileIsReportedAndTheRestOfItLoads) {
-    fs::path data = dir + "/data";
-    fs::create_directories(data / "Stage" / "Area");
-    fs::create_directories(data / "Stage" / "Objects");
-    for (const char* shared : {"FxFiles", "Resources"}) {
-        fs::path real = fs::path(DRIZZLE_DATA_DIR) / shared;
-        if (fs::exists(real)) fs::create_directory_symlink(real, data / shared);
-    }
+    std::string data = e2e::LinkedData(dir);
     const std::string house = "mobHouse,1,0,0,0,0,1,0,0,0,0,1,0,30,0,0,1\n";
-    e2e::WriteText((data / "Stage/Area/area0.txt").string(), "sphere,0\nchanger,1,2,3\n\nentrance,1,0,0\n");
-    e2e::WriteText((data / "Stage/Objects/objects0.txt").string(),
-                   house + "mobHouse,1,0,0,0,0,1,0,0,0,0,one,0,30,0,0,1\n" + house + "mobHouse,1\n" + house);
+    e2e::ReplaceText(data + "/Stage/Area/area0.txt", "sphere,0\nchanger,1,2,3\n\nentrance,1,0,0\n");
+    e2e::ReplaceText(data + "/Stage/Objects/objects0.txt",
+                     house + "mobHouse,1,0,0,0,0,1,0,0,0,0,one,0,30,0,0,1\n" + house + "mobHouse,1\n" + house);
 
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n", {250}, 250, &log, {"--data", data.string()}), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n", {250}, 250, &log, {"--data", data}), 0) << log;
     EXPECT_EQ(Field(250, "scene"), 2);
     EXPECT_EQ(Field(250, "obstacles"), 3);
     for (const char* message : {"Stage/Area/area0.txt:2: line skipped: changer needs 19 fields, found 4",
