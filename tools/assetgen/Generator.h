@@ -1,0 +1,5 @@
+#pragma once
+// Writes every data file under a Resources folder.
+#include <string>
+
+void GenerateResources(const std::string& outDir);

@@ -1,0 +1,108 @@
+#include "Skylid.h"
+
+#include <cmath>
+
+#include "Palette.h"
+
+namespace {
+
+constexpr float kPivot = 6.5f;  // where the ribs meet the shaft
+// Half the panel's width at its rim, before the unfolding widens it: fully open, panels
+// reach a little past the halfway point to the next rib, so the canopy has no gaps.
+constexpr float kPanelHalfWidth = 0.17f;
+
+const Vec3 kRibAxes[8] = {{1, 0, 0},  {0.5f, 0, 0.5f}, {0, 0, 1},  {-1, 0, 1},
+                          {-1, 0, 0}, {-1, 0, -1},     {0, 0, -1}, {1, 0, -1}};
+
+void AddHandleAndShaft(MeshBuilder& b) {
+    int grip = b.AddMaterial(Mat(Palette::kWood));
+    int knob = b.AddMaterial(Mat(Palette::kCoatTrim, "", 24));
+    int metal = b.AddMaterial(Mat(Palette::kMetal, "", 40));
+    b.Sphere(0.42f, 10, 6, knob, Mat4::Translation({0, -1.4f, 0}));
+    b.Limb({0, -1.3f, 0}, {0, 0.3f, 0}, 0.3f, 0.3f, 10, grip, 0);
+    b.Limb({0, 0.2f, 0}, {0, kPivot + 0.2f, 0}, 0.12f, 0.12f, 8, metal, 0);
+    b.Lathe({{0, kPivot - 0.3f}, {0.3f, kPivot - 0.2f}, {0.3f, kPivot + 0.2f}, {0, kPivot + 0.3f}},
+            10, metal, true, Mat4{});
+}
+
+}  // namespace
+
+Mat4 SkylidRibPose(int n, int i) {
+    float t = static_cast<float>(n) / 10.0f;
+    float s = 1.0f - static_cast<float>(n) / 50.0f;
+    Quat q = AxisAngle(kRibAxes[i], 0.7853982f * t);
+    return Mat4::Scaling({1, s, 1}) * Mat4::Rotation(q) * Mat4::Translation({0, kPivot, 0});
+}
+
+Mat4 SkylidPanelPose(int n, int i) {
+    float w = 4.0f + static_cast<float>(n) * 4.6f / 10.0f;
+    return Mat4::Scaling({w, 1, 1}) * Mat4::Translation({0, 0, -0.015f}) *
+           Mat4::RotationAxis({0, -1, 0}, static_cast<float>(i) * 0.785385f) * SkylidRibPose(n, i);
+}
+
+Mesh MakeSkylidRib() {
+    MeshBuilder b;
+    int metal = b.AddMaterial(Mat(Palette::kMetal, "", 40));
+    int bead = b.AddMaterial(Mat(Palette::kCoatTrim, "", 24));
+    b.Limb({0, 0, 0}, {0, kSkylidRibLength, 0}, 0.08f, 0.06f, 6, metal, 0);
+    b.Sphere(0.13f, 6, 4, bead, Mat4::Translation({0, kSkylidRibLength, 0}));
+    return b.mesh;
+}
+
+Mesh MakeSkylidPanel() {
+    MeshBuilder b;
+    int cloth = b.AddMaterial(Mat(Palette::kCanopy, "skylidCloth.png", 12));
+    b.BeginPart(cloth);
+    // Rows from the pivot to the rim; the rim sags between ribs into soft scallops.
+    const int rows = 6, cols = 4;
+    for (int j = 0; j <= rows; ++j) {
+        float fy = static_cast<float>(j) / rows;
+        for (int i = 0; i <= cols; ++i) {
+            float fx = static_cast<float>(i) / cols * 2 - 1;
+            float hw = kPanelHalfWidth * fy;
+            float y = kSkylidRibLength * fy - 0.45f * fx * fx * fy * fy;
+            b.V({fx * hw, y, 0.04f * fy * (1 - fx * fx)}, (fx + 1) * 0.5f, 1 - fy);
+        }
+    }
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            int a = j * (cols + 1) + i, c = a + cols + 2;
+            b.Polygon({a, a + 1, c, c - 1}, {0, 0, 1});
+        }
+    }
+    b.EndPart(true);
+    b.DoubleSideFrom(0);
+    return b.mesh;
+}
+
+Mesh MakeClosedSkylid() {
+    MeshBuilder b;
+    AddHandleAndShaft(b);
+    int cloth = b.AddMaterial(Mat(Palette::kCanopy, "skylidCloth.png", 12));
+    int metal = b.AddMaterial(Mat(Palette::kMetal, "", 40));
+    float top = kPivot + kSkylidRibLength;
+    // The folded cloth: eight soft pleats widening toward the rib tips.
+    b.Lathe({{0.12f, kPivot}, {0.3f, kPivot + 0.5f}, {0.62f, top - 1.6f}, {0.66f, top - 0.7f},
+             {0.3f, top - 0.1f}, {0.0f, top}},
+            8, cloth, false, Mat4::RotationAxis({0, 1, 0}, kPi / 8));
+    b.Lathe({{0.09f, top - 0.1f}, {0.0f, top + 0.8f}}, 6, metal, true, Mat4{});
+    return b.mesh;
+}
+
+Mesh MakeMiddleSkylid() {
+    MeshBuilder b;
+    AddHandleAndShaft(b);
+    return b.mesh;
+}
+
+Mesh MakeOpenSkylid() {
+    MeshBuilder b;
+    AddHandleAndShaft(b);
+    Mesh rib = MakeSkylidRib();
+    Mesh panel = MakeSkylidPanel();
+    for (int i = 0; i < 8; ++i) {
+        b.Append(rib, SkylidRibPose(10, i));
+        b.Append(panel, SkylidPanelPose(10, i));
+    }
+    return b.mesh;
+}

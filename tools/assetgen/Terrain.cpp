@@ -1,0 +1,218 @@
+#include "Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Noise.h"
+#include "Palette.h"
+
+namespace {
+
+struct PathPoint {
+    float x, z, h;
+};
+
+struct Plot {
+    float x, z, r;
+};
+
+struct Wall {
+    float x0, z0, x1, z1;
+};
+
+struct Hill {
+    float x, z, r, h;
+};
+
+struct AreaPlan {
+    std::vector<PathPoint> path;
+    std::vector<Plot> plots;  // flat spots for buildings and the goal
+    std::vector<Wall> walls;
+    std::vector<Hill> hills;
+    float roughness;  // height of the rolling noise hills
+    std::uint32_t seed;
+};
+
+// The entrance of every area is at (0, 0, -260) facing +Z; the way on is at (0, h, 262).
+const AreaPlan& Plan(int area) {
+    static const AreaPlan plans[3] = {
+        {{{0, -290, 0}, {0, -230, 0}, {-55, -150, 2}, {-45, -60, 4}, {40, 20, 6}, {55, 110, 8},
+          {10, 190, 10}, {0, 250, 10}, {0, 290, 10}},
+         {{80, -170, 30}, {-115, 40, 30}, {125, 150, 30}},
+         {{25, -245, 25, -195}, {-95, -110, -90, -25}, {85, 55, 95, 135}},
+         {{-170, -200, 90, 35}, {190, -40, 110, 45}, {-180, 180, 100, 40}},
+         22,
+         11},
+        {{{0, -290, 0}, {0, -235, 0}, {-150, -170, 6}, {-210, -20, 14}, {-150, 140, 22},
+          {-40, 220, 28}, {0, 255, 30}, {0, 290, 30}},
+         {{-60, -110, 30}, {-100, 60, 28}, {150, -190, 30}},
+         {{-245, -80, -240, 40}, {30, 248, 75, 246}},
+         {{60, 0, 160, 70}, {200, 210, 80, 40}},
+         18,
+         23},
+        {{{0, -290, 0}, {0, -235, 0}, {70, -160, 8}, {-60, -60, 16}, {60, 40, 24}, {-30, 130, 32},
+          {0, 200, 40}, {0, 240, 40}},
+         {{0, 240, 45}, {-130, -180, 28}, {140, -40, 28}},
+         {{-160, -100, -45, -112}, {45, -5, 160, 2}, {-160, 80, -70, 92}},
+         {{-200, 60, 110, 50}, {200, 150, 90, 50}, {190, -210, 90, 35}},
+         26,
+         37},
+    };
+    return plans[area];
+}
+
+// Distance to the path and the path's height at the nearest point.
+std::pair<float, float> NearestPath(const AreaPlan& plan, float x, float z) {
+    float best = 1e9f, height = 0;
+    for (std::size_t i = 0; i + 1 < plan.path.size(); ++i) {
+        const PathPoint& a = plan.path[i];
+        const PathPoint& b = plan.path[i + 1];
+        float dx = b.x - a.x, dz = b.z - a.z;
+        float t = std::clamp(((x - a.x) * dx + (z - a.z) * dz) / (dx * dx + dz * dz), 0.0f, 1.0f);
+        float px = a.x + dx * t - x, pz = a.z + dz * t - z;
+        float d = std::sqrt(px * px + pz * pz);
+        if (d < best) {
+            best = d;
+            height = a.h + (b.h - a.h) * t;
+        }
+    }
+    return {best, height};
+}
+
+constexpr float kPathHalfWidth = 9.0f;
+constexpr float kHalf = kAreaSize * 0.5f;
+constexpr int kCells = 128;
+constexpr float kCell = kAreaSize / kCells;
+
+float PathWeight(const AreaPlan& plan, float x, float z) {
+    return Smoothstep(kPathHalfWidth + 4, kPathHalfWidth - 1, NearestPath(plan, x, z).first);
+}
+
+float Height(const AreaPlan& plan, float x, float z) {
+    auto [distance, pathHeight] = NearestPath(plan, x, z);
+    float rolling = plan.roughness *
+                    std::max(0.0f, Fbm(x / 110.0f + 40, z / 110.0f + 40, plan.seed, 4) - 0.38f) * 2.0f;
+    for (const Hill& h : plan.hills) {
+        float d = std::hypot(x - h.x, z - h.z) / h.r;
+        rolling += h.h * Smoothstep(1.0f, 0.0f, d);
+    }
+    // Open ground near the path, hills further off.
+    float open = Smoothstep(kPathHalfWidth + 6, kPathHalfWidth + 45, distance);
+    float h = pathHeight + rolling * open;
+    for (const Plot& p : plan.plots) {
+        float w = Smoothstep(p.r + 18, p.r, std::hypot(x - p.x, z - p.z));
+        h += (NearestPath(plan, p.x, p.z).second - h) * w;
+    }
+    // Cliffs all round keep the boy in.
+    float edge = kHalf - std::max(std::fabs(x), std::fabs(z));
+    float cliff = Smoothstep(24, 11, edge);
+    h += cliff * (55 + 20 * ValueNoise(x / 40.0f, z / 40.0f, plan.seed + 5));
+    return h;
+}
+
+void AddWall(MeshBuilder& b, const AreaPlan& plan, const Wall& w, int stone) {
+    Vec3 a{w.x0, 0, w.z0}, c{w.x1, 0, w.z1};
+    float len = Length(c - a);
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i <= 8; ++i) {
+        Vec3 p = Lerp(a, c, static_cast<float>(i) / 8);
+        float h = Height(plan, p.x, p.z);
+        low = std::min(low, h);
+        high = std::max(high, h);
+    }
+    float bottom = low - 3, top = high + 7;
+    Vec3 dir = Normalize(c - a);
+    Mat4 place = Mat4::Basis(dir, {0, 1, 0}, Cross(dir, {0, 1, 0}),
+                             (a + c) * 0.5f + Vec3{0, (bottom + top) * 0.5f, 0});
+    b.Box({len, top - bottom, 3}, stone, place);
+    b.Box({len + 1, 1, 4}, stone, Mat4::Translation({0, (top - bottom) * 0.5f, 0}) * place);
+}
+
+}  // namespace
+
+float GroundHeight(int area, float x, float z) { return Height(Plan(area), x, z); }
+
+GroundPair MakeGround(int area) {
+    const AreaPlan& plan = Plan(area);
+    MeshBuilder b;
+    int grass = b.AddMaterial(Mat(Palette::kGrass, "grass.png", 16));
+    int path = b.AddMaterial(Mat(Palette::kPath, "path.png", 24));
+    int rock = b.AddMaterial(Mat(Palette::kStone, "rock.png", 16));
+    int stone = b.AddMaterial(Mat(Palette::kStone, "stone.png", 16));
+    b.BeginPart(grass);
+    for (int j = 0; j <= kCells; ++j) {
+        for (int i = 0; i <= kCells; ++i) {
+            float x = -kHalf + kCell * static_cast<float>(i);
+            float z = -kHalf + kCell * static_cast<float>(j);
+            b.V({x, Height(plan, x, z), z}, x / 20.0f, -z / 20.0f);
+        }
+    }
+    std::vector<std::array<int, 4>> quads;
+    for (int j = 0; j < kCells; ++j) {
+        for (int i = 0; i < kCells; ++i) {
+            int a = j * (kCells + 1) + i;
+            quads.push_back({a, a + 1, a + kCells + 2, a + kCells + 1});
+        }
+    }
+    b.EndPart(true);
+    // The grid is the first thing in the mesh: vertex k is grid point k. Its faces are
+    // added here, each with the material of what it shows.
+    auto& mesh = b.mesh;
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        auto [a, bb, c, d] = quads[q];
+        // Alternate the diagonal so the grid does not show one direction.
+        bool flip = ((q % kCells) + (q / kCells)) % 2 == 0;
+        std::array<std::array<int, 3>, 2> tris = flip ? std::array<std::array<int, 3>, 2>{{{a, d, c}, {a, c, bb}}}
+                                                      : std::array<std::array<int, 3>, 2>{{{a, d, bb}, {bb, d, c}}};
+        for (auto t : tris) {
+            Vec3 pa = mesh.vertices[t[0]].p, pb = mesh.vertices[t[1]].p, pc = mesh.vertices[t[2]].p;
+            Vec3 n = Normalize(Cross(pb - pa, pc - pa));
+            Vec3 mid = (pa + pb + pc) * (1.0f / 3.0f);
+            int m = grass;
+            if (n.y < 0.6f) {
+                m = rock;
+            } else if (PathWeight(plan, mid.x, mid.z) > 0.5f) {
+                m = path;
+            }
+            mesh.faces.push_back(t);
+            mesh.faceMaterial.push_back(m);
+        }
+    }
+    // Normals over the whole grid, now that it has faces.
+    std::vector<Vec3> sums(mesh.vertices.size());
+    for (const auto& f : mesh.faces) {
+        Vec3 n = Cross(mesh.vertices[f[1]].p - mesh.vertices[f[0]].p,
+                       mesh.vertices[f[2]].p - mesh.vertices[f[0]].p);
+        for (int c : f) {
+            sums[c] = sums[c] + n;
+        }
+    }
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        mesh.vertices[i].n = Normalize(sums[i]);
+    }
+    for (const Wall& w : plan.walls) {
+        AddWall(b, plan, w, stone);
+    }
+    GroundPair pair;
+    pair.ground = b.mesh;
+    pair.collision = b.mesh;
+    pair.collision.materials = {Mat({0.5f, 0.5f, 0.5f, 1})};
+    std::fill(pair.collision.faceMaterial.begin(), pair.collision.faceMaterial.end(), 0);
+    return pair;
+}
+
+Mesh MakeSky(int number) {
+    MeshBuilder b;
+    int sky = b.AddMaterial(Mat({1, 1, 1, 1}, ("sky" + std::to_string(number) + ".png").c_str(), 1));
+    std::vector<RingPoint> profile;
+    const float radius = 1400;
+    for (int j = 0; j <= 12; ++j) {
+        float a = -0.25f + (kPi / 2 + 0.25f) * static_cast<float>(j) / 12;
+        profile.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    profile.back().r = 0;
+    b.Lathe(profile, 32, sky, true, Mat4{});
+    b.FlipAll();
+    return b.mesh;
+}

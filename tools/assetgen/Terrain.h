@@ -1,0 +1,16 @@
+#pragma once
+// The three areas' ground (hills, a path, walls and border cliffs) and the three sky domes.
+#include "MeshData.h"
+
+// Square areas of kAreaSize units, centred on the origin.
+constexpr float kAreaSize = 640.0f;
+
+struct GroundPair {
+    Mesh ground;     // drawn, with grass, path and rock materials
+    Mesh collision;  // the same surface with one plain material, for ray tests
+};
+
+GroundPair MakeGround(int area);
+// Height of area's ground at (x, z), as the mesh has it at its grid points.
+float GroundHeight(int area, float x, float z);
+Mesh MakeSky(int number);
