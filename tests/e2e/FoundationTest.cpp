@@ -15,7 +15,10 @@ protected:
 
 TEST_F(Foundation, WindowShowsOpaqueBlueFrames) {
     std::string log;
-    ASSERT_EQ(e2e::RunGame({"--windowed", "--frames", "20", "--capture", "10:" + dir + "/f.png"}, &log), 0) << log;
+    // An empty data folder: nothing is drawn over the cleared back buffer.
+    ASSERT_EQ(e2e::RunGame({"--windowed", "--data", dir, "--frames", "20", "--capture", "10:" + dir + "/f.png"}, &log),
+              0)
+        << log;
     e2e::Picture picture;
     ASSERT_TRUE(e2e::LoadPicture(dir + "/f.png", picture));
     EXPECT_EQ(picture.width, 1280);
@@ -64,6 +67,8 @@ TEST_F(Foundation, RunsCleanUnderValgrind) {
     std::string log;
     int status = e2e::RunGame({"--windowed", "--no-pace", "--frames", "20"}, &log,
                               "valgrind -q --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite "
+                              // Names of libraries unloaded at exit stay known, so the suppressions match.
+                              "--keep-debuginfo=yes "
                               "--show-leak-kinds=definite --suppressions=" DRIZZLE_SOURCE_DIR "/tests/e2e/system.supp");
     EXPECT_EQ(status, 0) << log;
 }

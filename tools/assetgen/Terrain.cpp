@@ -207,10 +207,12 @@ Mesh MakeSky(int number) {
     int sky = b.AddMaterial(Mat({1, 1, 1, 1}, ("sky" + std::to_string(number) + ".png").c_str(), 1));
     std::vector<RingPoint> profile;
     const float radius = 1400;
-    for (int j = 0; j <= 12; ++j) {
-        float a = -0.25f + (kPi / 2 + 0.25f) * static_cast<float>(j) / 12;
+    // A whole sphere, so no camera ever sees past its rim.
+    for (int j = 0; j <= 16; ++j) {
+        float a = -kPi / 2 + kPi * static_cast<float>(j) / 16;
         profile.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
+    profile.front().r = 0;
     profile.back().r = 0;
     b.Lathe(profile, 32, sky, true, Mat4{});
     b.FlipAll();

@@ -71,6 +71,10 @@ Canvas Halo(const Canvas& src, int radius, Rgba colour) {
 Canvas Caption(const TextureSpec& s, TextPainter& font, const std::string& text, int size,
                Rgba top, Rgba bottom, Rgba halo, int haloRadius) {
     Canvas letters(s.width, s.height);
+    // Shrink the letters until they and their halo fit.
+    while (size > 8 && font.Measure(text, size) > s.width - 4 * haloRadius) {
+        --size;
+    }
     int width = font.Measure(text, size);
     float baseline = static_cast<float>(s.height) * 0.5f + static_cast<float>(size) * 0.36f;
     font.Paint(letters, text, size, static_cast<float>(s.width - width) * 0.5f, baseline, kWhite);
@@ -324,8 +328,9 @@ Canvas Sky(int w, int h, Rgba zenith, Rgba horizon, Rgba cloud, float cover, std
     Canvas c(w, h);
     // The sky is lit only by ambient light, so it is painted brighter than it will look.
     c.Shade([&](float u, float v) {
-        float height = 1 - v;  // 1 at the zenith, 0 a little below the horizon
-        Rgba base = Mix(horizon, zenith, Smoothstep(0.05f, 0.9f, height));
+        float height = 1 - 2 * v;  // 1 at the zenith, 0 at the horizon, -1 straight down
+        Rgba base = height >= 0 ? Mix(horizon, zenith, Smoothstep(0.0f, 0.8f, height))
+                                : Mix(horizon, Mix(horizon, zenith, 0.5f), Smoothstep(0.0f, -0.5f, height));
         float n = Fbm(u * 8, v * 4, seed, 5, 8);
         float clouds = Smoothstep(1 - cover - 0.15f, 1 - cover + 0.2f, n);
         Rgba col = Mix(base, cloud, clouds * 0.85f);
@@ -375,8 +380,8 @@ std::vector<TextureSpec> ScreenAndEffectTextures() {
         {"rain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, kRainStreak, 260, 0.55f, 7); }},
         {"blackRain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, {0.16f, 0.18f, 0.26f, 1}, 420, 0.8f, 9); }},
         {"fadeImage.png", 1280, 720, FadeImage},
-        {"titleName1.png", 1000, 210, Title},
-        {"titleName2.png", 1000, 80, Subtitle},
+        {"titleName1.png", 1200, 210, Title},
+        {"titleName2.png", 1200, 80, Subtitle},
         {"version.png", 240, 48, Version},
         {"gameStart.png", 640, 80, [](const TextureSpec& s) { return Prompt(s, "Press Enter to start"); }},
         {"changeToTitle.png", 760, 80, [](const TextureSpec& s) { return Prompt(s, "Press Enter to return to the title"); }},
