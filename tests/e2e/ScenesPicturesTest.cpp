@@ -19,11 +19,13 @@ protected:
         if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
         dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         data = e2e::LinkedData(dir);
-        Plain("gameStart.png", 200, 50, 255, 255, 255);
-        Plain("fadeImage.png", 1280, 720, 255, 255, 255);
+        Plain("Texture/gameStart.png", 200, 50, 255, 255, 255);
+        Plain("Texture/fadeImage.png", 1280, 720, 255, 255, 255);
+        // An even, middling title sky, so the white prompt stands out wherever it is.
+        Plain("Mesh/Sky/sky0.png", 64, 64, 90, 100, 120);
     }
     void Plain(const std::string& name, int width, int height, int r, int g, int b) {
-        fs::path path = fs::path(data) / "Resources/Texture" / name;
+        fs::path path = fs::path(data) / "Resources" / name;
         fs::create_directories(path.parent_path());
         fs::remove(path);
         std::vector<std::uint8_t> rgba;
