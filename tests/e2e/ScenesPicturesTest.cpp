@@ -22,7 +22,7 @@ protected:
         Plain("Texture/gameStart.png", 200, 50, 255, 255, 255);
         Plain("Texture/fadeImage.png", 1280, 720, 255, 255, 255);
         // An even, middling title sky, so the white prompt stands out wherever it is.
-        Plain("Mesh/Sky/sky0.png", 64, 64, 90, 100, 120);
+        Plain("Mesh/Sky/sky0.png", 64, 64, 150, 160, 180);
     }
     void Plain(const std::string& name, int width, int height, int r, int g, int b) {
         fs::path path = fs::path(data) / "Resources" / name;
