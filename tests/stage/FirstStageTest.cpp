@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "../meshes/HeadlessDevice.h"
+#include "stage/Stage.h"
 #include "stage/StageFile.h"
+#include "velokit/ResourceCache.h"
 
 namespace {
 
@@ -58,6 +63,54 @@ TEST(FirstStageTest, ChangersLeadToEntrancesOfTheirAreas) {
     for (auto& [area, records] : areas) {
         EXPECT_EQ(records.entrances.front().id, 0) << area;
         EXPECT_EQ(records.entrances.front().world._43, -260) << "everyone starts at the near end of the path";
+    }
+}
+
+// Everyone arrives just above the generated ground, houses stand on it, and every changer
+// reaches down to it so that walking along the ground leads through it.
+class FirstStageGroundTest : public HeadlessDeviceTest {
+protected:
+    void SetUp() override {
+        HeadlessDeviceTest::SetUp();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(DRIZZLE_DATA_DIR);
+    }
+    void TearDown() override {
+        Velokit::ResourceCache::Instance().Clear();
+        std::filesystem::current_path(previous);
+        HeadlessDeviceTest::TearDown();
+    }
+    // How far below point the ground lies; NaN without ground there.
+    float Drop(const StageGround& ground, const D3DXMATRIX& at) {
+        D3DXVECTOR3 from(at._41, at._42 + 100, at._43), normal;
+        float distance = 0;
+        if (!ground.RayDown(&from, &distance, &normal)) return std::nanf("");
+        return distance - 100;
+    }
+    std::filesystem::path previous;
+};
+
+TEST_F(FirstStageGroundTest, EverythingStandsOnTheGround) {
+    for (int area = 0; area <= 2; ++area) {
+        Stage stage;
+        stage.LoadGround(area);
+        std::ostringstream messages;
+        StageFile::AreaRecords records = StageFile::ParseArea(ReadData(StageFile::AreaPath(area)), "area", messages);
+        for (const StageFile::EntranceRecord& entrance : records.entrances) {
+            float drop = Drop(stage.ground, entrance.world);
+            EXPECT_GE(drop, 0.0f) << "area " << area << " entrance " << entrance.id;
+            EXPECT_LE(drop, 4.0f) << "area " << area << " entrance " << entrance.id;
+        }
+        for (const StageFile::ChangerRecord& changer : records.changers) {
+            float drop = Drop(stage.ground, changer.world);
+            EXPECT_GE(drop, 0.0f) << "area " << area;
+            EXPECT_LE(drop, changer.world._11 * 0.5f) << "area " << area;
+        }
+        for (const StageFile::ObjectRecord& house :
+             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages)) {
+            EXPECT_NEAR(Drop(stage.ground, house.world), 0.0f, 1.0f) << "area " << area << " house at "
+                                                                     << house.world._41 << ", " << house.world._43;
+        }
     }
 }
 
