@@ -1,0 +1,19 @@
+#pragma once
+#include "world/EffectBase.h"
+
+// A ring spreading on the ground where the boy landed or stepped.
+class Ripples : public EffectBase {
+public:
+    Ripples();
+
+    void Update() override;
+    void Draw() override;
+
+    // Lays the ring on the surface with this normal at the point.
+    void Place(const D3DXVECTOR3* point, const D3DXVECTOR3* normal);
+
+    float spread;
+    float growth;
+    int alpha;
+    int frames;
+};

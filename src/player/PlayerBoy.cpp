@@ -1,0 +1,524 @@
+#include "player/PlayerBoy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/GameContext.h"
+#include "app/KeyInput.h"
+#include "app/ZeroFilled.h"
+#include "effects/Ripples.h"
+#include "enemies/UnBreakDamage.h"
+#include "player/Skylid.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+constexpr float kCenterHeight = 6.5f;
+constexpr float kGravity = 0.125f;
+constexpr float kFallCap = 6.0f;
+constexpr float kGlideCap = 6.0f / 24.5f;
+constexpr float kJumpSpeed = 2.25f;
+constexpr float kWalkCap = 0.75f;
+constexpr float kAirCap = 0.5f;
+constexpr float kAcceleration = 0.1f;
+constexpr float kWallGap = 3.0f;
+constexpr int kInvincibleFrames = 50;
+constexpr std::uint32_t kEnemyRainId = 0x00100001;
+constexpr std::uint32_t kSkylidId = 0x81000002;
+constexpr std::uint32_t kGoalId = 0x80400004;
+
+enum Animation {
+    StandClosed = 0,
+    MoveClosed = 1,
+    AirClosed = 2,
+    Swing = 3,
+    StandOpen = 4,
+    MoveOpen = 5,
+    AirOpen = 6,
+    Guard = 7,
+    MoveDrenched = 8,
+};
+
+enum Sound {
+    StepLeft = 2,
+    StepRight = 3,
+    JumpSound = 4,
+    Glide = 5,
+    OpenSound = 6,
+    CloseSound = 7,
+    SwingSound = 8,
+    Hurt = 16,
+    PickUp = 18,
+};
+
+constexpr float kFadeFrames = 20.0f;
+constexpr float kGuardFadeFrames = 10.0f;
+
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m(row, 0), m(row, 1), m(row, 2)); }
+
+D3DXVECTOR3 Flat(D3DXVECTOR3 v) {
+    v.y = 0;
+    D3DXVec3Normalize(&v, &v);
+    return v;
+}
+
+SoundManager& Sounds() { return SoundManager::Instance(); }
+
+// Slows a speed toward 0 without crossing it.
+float ApplyFriction(float speed, float friction) {
+    if (speed > 0) return std::max(0.0f, speed - friction);
+    if (speed < 0) return std::min(0.0f, speed + friction);
+    return speed;
+}
+
+// How far to move along the wall normal so that the ray's start stays kWallGap from the wall.
+bool WallPush(const D3DXVECTOR3& motion, const D3DXVECTOR3& normal, float distance, D3DXVECTOR3& push) {
+    D3DXVECTOR3 back = -motion;
+    float k = D3DXVec3Dot(&back, &normal);
+    if (std::fabs(k) < 1e-6f) return false;
+    float t = std::fabs(kWallGap / k);
+    if (t <= distance) return false;
+    push = normal * ((t - distance) * k);
+    return true;
+}
+
+}  // namespace
+
+PlayerBoy::PlayerBoy() {
+    id |= 0x80800001;
+    state = 0;
+    height = kCenterHeight;
+    radius = 8.0f;
+    life = 100;
+    invincibleFrames = 0;
+    bodyCenter = D3DXVECTOR3(0, 0, 0);
+    boyMesh = std::make_shared<Velokit::CSkinMesh>();
+    if (!boyMesh->Load("Resources/Mesh/Boy/Boy.xed.x")) {
+        std::fprintf(stderr, "The boy's mesh Resources/Mesh/Boy/Boy.xed.x could not be loaded.\n");
+    }
+    meshObject.SetMesh(boyMesh);
+    meshObject.BindAnimator(&animator);
+    animator.ChangeAnimation("CloseSkylidStand", 1.0, 1.0f, 0.0);
+}
+
+PlayerBoy::~PlayerBoy() { delete skylid; }
+
+void PlayerBoy::Initialize() {
+    GameContext& context = GameContext::Instance();
+    if (context.stage != nullptr) {
+        const auto& entrances = context.stage->entrances;
+        for (int i = static_cast<int>(entrances.size()) - 1; i >= 0; --i) {
+            if (entrances[i]->id == context.stage->entranceId) {
+                world = entrances[i]->world;
+                break;
+            }
+        }
+    }
+    skylid = CreateZeroFilled<Skylid>();
+    skylid->owner = this;
+    if (state & SkylidClosed) {
+        skylid->openState = Skylid::Closed;
+    } else if (state & SkylidOpen) {
+        // Carried over open: fully unfolded, so that closing folds it from the top.
+        skylid->openState = Skylid::Open;
+        skylid->poseFrame = Skylid::kPoseFrames;
+    }
+    bodyCenter = CurrentCenter();
+}
+
+D3DXVECTOR3 PlayerBoy::Position() const { return Row(world, 3); }
+
+D3DXVECTOR3 PlayerBoy::CurrentCenter() const { return Position() + D3DXVECTOR3(0, height, 0); }
+
+void PlayerBoy::Move(const D3DXVECTOR3& step) {
+    world(3, 0) += step.x;
+    world(3, 1) += step.y;
+    world(3, 2) += step.z;
+}
+
+void PlayerBoy::Raise(float dy) { world(3, 1) += dy; }
+
+bool PlayerBoy::SkylidFullyOpen() const { return skylid != nullptr && skylid->openState == Skylid::Open; }
+
+void PlayerBoy::Update() {
+    center = CurrentCenter();
+    Integrate();
+    ResolveCollisions();
+    StepActions();
+    bodyCenter = CurrentCenter();
+    FollowCamera();
+    TouchItems();
+}
+
+void PlayerBoy::Integrate() {
+    Move(Row(world, 2) * moveSpeed);
+    moveSpeed = ApplyFriction(moveSpeed, (state & Airborne) ? 0.005f : 0.05f);
+    Raise(-fallSpeed);
+    fallSpeed += kGravity;
+    float cap = kFallCap;
+    if (!(state & (KnockedBack | Drenched)) && SkylidFullyOpen()) cap = kGlideCap;
+    fallSpeed = std::min(fallSpeed, cap);
+}
+
+void PlayerBoy::ResolveCollisions() {
+    D3DXVECTOR3 contact(0, -1, 0);
+    bool grounded = ResolveObstacles(contact);
+    Stage* stage = GameContext::Instance().stage;
+    if (!grounded && stage != nullptr) {
+        D3DXVECTOR3 from = CurrentCenter();
+        float distance = 0;
+        D3DXVECTOR3 normal = contact;
+        if (stage->ground.RayDown(&from, &distance, &normal)) {
+            contact = normal;
+            if (distance <= height + fallSpeed + 1.0f) {
+                fallSpeed = 0;
+                Raise(height - distance);
+                grounded = true;
+            }
+        }
+    }
+    Land(grounded);
+    if (state & SplashRequest) {
+        Ripples* ripples = CreateZeroFilled<Ripples>();
+        D3DXVECTOR3 point = Position();
+        point.y += fallSpeed;
+        ripples->Place(&point, &contact);
+        GameContext::Instance().objects->Add(ripples);
+        state &= ~SplashRequest;
+    }
+    PushFromStageWalls();
+    if ((state & (Airborne | SkylidOpen)) != (Airborne | SkylidOpen)) Sounds().StopEffect(Glide);
+    ObjectBase* goal = GameContext::Instance().FindObject(kGoalId);
+    if (goal != nullptr && goal->OverlapsSphere(radius, GetPosition())) state |= AtGoal;
+}
+
+bool PlayerBoy::ResolveObstacles(D3DXVECTOR3& contact) {
+    underRoof = false;
+    bool grounded = false;
+    const auto& obstacles = GameContext::Instance().objects->obstacles;
+    for (int i = static_cast<int>(obstacles.size()) - 1; i >= 0; --i) {
+        ObjectBase* obstacle = obstacles[i];
+        if (!grounded) {
+            // Each obstacle is probed straight down; a normal from the one before must not aim the next probe.
+            D3DXVECTOR3 from = CurrentCenter();
+            D3DXVECTOR3 normal(0, -1, 0);
+            float distance = 0;
+            if (obstacle->Collide(&from, radius, &normal, &distance)) {
+                contact = normal;
+                if (fallSpeed + height + 1.0f >= distance) {
+                    fallSpeed = 0;
+                    Raise(height - distance);
+                    grounded = true;
+                }
+            }
+        }
+        for (int round = 0; round < 3; ++round) {
+            D3DXVECTOR3 motion = Flat(CurrentCenter() - center);
+            if (motion == D3DXVECTOR3(0, 0, 0)) break;
+            D3DXVECTOR3 normal = motion;
+            float distance = 0;
+            if (!obstacle->Collide(&center, radius, &normal, &distance)) break;
+            D3DXVECTOR3 push;
+            if (WallPush(motion, normal, distance, push)) Move(push);
+        }
+        if (!underRoof) {
+            D3DXVECTOR3 from = CurrentCenter();
+            D3DXVECTOR3 up = Row(world, 1);
+            D3DXVec3Normalize(&up, &up);
+            float distance = 0;
+            if (obstacle->RayTest(&from, &up, &distance)) underRoof = true;
+        }
+    }
+    return grounded;
+}
+
+void PlayerBoy::PushFromStageWalls() {
+    Stage* stage = GameContext::Instance().stage;
+    if (stage == nullptr) return;
+    for (int round = 0; round < 3; ++round) {
+        D3DXVECTOR3 motion = Flat(Position() - center);
+        if (motion == D3DXVECTOR3(0, 0, 0)) return;
+        D3DXVECTOR3 normal = motion;
+        float distance = 0;
+        if (!stage->ground.RayTestNormal(&center, &normal, &distance) || std::fabs(normal.y) > 0.5f) return;
+        D3DXVECTOR3 push;
+        if (WallPush(motion, normal, distance, push)) Move(push);
+    }
+}
+
+void PlayerBoy::Land(bool grounded) {
+    if (grounded) {
+        state &= ~KnockedBack;
+        if (state & Airborne) {
+            state &= ~Airborne;
+            state |= SplashRequest;
+        }
+        if (state & Acting) return;
+        if (moveSpeed <= 0) {
+            SetAnimation((state & SkylidOpen) ? StandOpen : StandClosed, kFadeFrames);
+            return;
+        }
+        SetAnimation((state & SkylidOpen) ? MoveOpen : (state & Drenched) ? MoveDrenched : MoveClosed, kFadeFrames);
+        PlayFootsteps();
+        return;
+    }
+    state |= Airborne;
+    if (state & (Acting | KnockedBack)) return;
+    if (state & SkylidOpen) {
+        SetAnimation(AirOpen, kFadeFrames);
+        Sounds().LoopEffect(Glide);
+    } else {
+        SetAnimation(AirClosed, kFadeFrames);
+    }
+}
+
+void PlayerBoy::PlayFootsteps() {
+    long tick = std::lround(animator.FrontTrack()->position);
+    if (tick == 0) {
+        state |= SplashRequest;
+        Sounds().PlayEffect(StepRight);
+    } else if (tick == 15) {
+        state |= SplashRequest;
+        Sounds().PlayEffect(StepLeft);
+    }
+}
+
+void PlayerBoy::StepActions() {
+    if (!(state & KnockedBack) && invincibleFrames > 0) --invincibleFrames;
+    if (!(state & HoldsSkylid)) return;
+    if (state & SkylidClosed) {
+        bool swinging = animator.FrontTrack()->setIndex == Swing;
+        // A hit ends the swing, so the rest of the motion lays no new hit sphere.
+        if (swinging && (state & Acting)) skylid->SwingStep();
+        if (swinging && animator.IsFinished()) {
+            state &= ~Acting;
+            DropAttack();
+        }
+    }
+    if (state & SkylidOpen) {
+        if ((state & (Acting | Airborne)) == (Acting | Airborne)) state &= ~Acting;
+        if (state & Acting) {
+            skylid->GuardStep();
+        } else {
+            skylid->RainStep(GetPosition());
+        }
+    }
+}
+
+void PlayerBoy::FollowCamera() {
+    Velokit::Camera* camera = GameContext::Instance().camera;
+    if (camera == nullptr) return;
+    D3DXVECTOR3 facing = Flat(Row(world, 2));
+    D3DXVECTOR3 right = Flat(Row(camera->world, 0));
+    float s = std::clamp(D3DXVec3Dot(&right, &facing), -1.0f, 1.0f);
+    camera->yaw += std::fabs(s) * s * moveSpeed * 3.0f;
+    if (camera->yaw >= 360.0f) camera->yaw -= 360.0f;
+    if (camera->yaw < 0.0f) camera->yaw += 360.0f;
+    if (state & Airborne) {
+        if (fallSpeed < 0) {
+            camera->pitch = std::max(camera->pitch + fallSpeed * 1.75f, -45.0f);
+        } else {
+            camera->pitch = std::min(camera->pitch + fallSpeed, 15.0f);
+        }
+    } else if (moveSpeed > 0) {
+        if (camera->pitch < -20.0f) {
+            camera->pitch += moveSpeed;
+        } else if (camera->pitch > -15.0f) {
+            camera->pitch -= moveSpeed;
+        }
+    }
+}
+
+void PlayerBoy::TouchItems() {
+    const auto& items = GameContext::Instance().objects->items;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        ObjectBase* item = items[i];
+        if (!item->OverlapsPoint(&bodyCenter, radius)) continue;
+        item->Strike();
+        item->TouchedBy(this);
+        if (item->id != kSkylidId || item == skylid) continue;
+        Sounds().PlayEffect(PickUp);
+        if (state & SkylidOpen) {
+            // He holds it closed now: fold the open one rather than hold it both ways.
+            state &= ~SkylidOpen;
+            skylid->openState = Skylid::Middle;
+        }
+        state |= SkylidClosed;
+    }
+}
+
+void PlayerBoy::HandleInput() {
+    ToggleSkylid();
+    if (state & KnockedBack) return;
+    if (state & Drenched) {
+        RunForCover();
+        return;
+    }
+    Jump();
+    if (!(state & Acting)) Walk();
+    UseSkylid();
+}
+
+void PlayerBoy::ToggleSkylid() {
+    if (!KeyInput::Instance().IsPressed('X') || (state & Acting) || !(state & HoldsSkylid)) return;
+    if (state & SkylidOpen) {
+        Sounds().PlayEffect(CloseSound);
+        state = (state & ~HoldsSkylid) | SkylidClosed;
+    } else {
+        Sounds().PlayEffect(OpenSound);
+        state = (state & ~HoldsSkylid) | SkylidOpen;
+    }
+    skylid->openState = Skylid::Middle;
+}
+
+void PlayerBoy::Jump() {
+    KeyInput& keys = KeyInput::Instance();
+    if (!(state & (Airborne | Acting)) && keys.IsPressed(VK_SPACE)) {
+        fallSpeed = -kJumpSpeed;
+        if (SkylidFullyOpen()) fallSpeed /= 1.5f;
+        Sounds().PlayEffect(JumpSound);
+        state |= SplashRequest;
+    } else if (keys.IsReleased(VK_SPACE) && fallSpeed < -1.0f) {
+        fallSpeed += 1.0f;
+    }
+}
+
+void PlayerBoy::Accelerate(float cap) {
+    if (moveSpeed <= cap) moveSpeed = std::min(moveSpeed + kAcceleration, cap);
+}
+
+void PlayerBoy::Walk() {
+    KeyInput& keys = KeyInput::Instance();
+    const D3DXMATRIX& view = GameContext::Instance().camera->world;
+    D3DXVECTOR3 forward = Row(view, 2);
+    D3DXVECTOR3 right = Row(view, 0);
+    D3DXVECTOR3 wanted(0, 0, 0);
+    if (keys.IsHeld(VK_UP)) wanted += forward;
+    if (keys.IsHeld(VK_DOWN)) wanted -= forward;
+    if (keys.IsHeld(VK_RIGHT)) wanted += right;
+    if (keys.IsHeld(VK_LEFT)) wanted -= right;
+    // Opposite arrows cancel out: no way to go, so he neither turns nor speeds up.
+    wanted.y = 0;
+    if (wanted == D3DXVECTOR3(0, 0, 0)) return;
+    if (state & Airborne) {
+        TurnToward(&wanted, 3.5f);
+        Accelerate(kAirCap);
+    } else {
+        TurnToward(&wanted, 10.0f);
+        Accelerate(SkylidFullyOpen() ? kWalkCap / 1.5f : kWalkCap);
+    }
+}
+
+void PlayerBoy::RunForCover() {
+    if (state & Airborne) return;
+    if (invincibleFrames <= 0) state &= ~Drenched;
+    const auto& obstacles = GameContext::Instance().objects->obstacles;
+    ObjectBase* nearest = nullptr;
+    float best = 999999.9f;
+    for (int i = static_cast<int>(obstacles.size()) - 1; i >= 0; --i) {
+        D3DXVECTOR3 offset = *obstacles[i]->GetPosition() - *GetPosition();
+        float distance = D3DXVec3Length(&offset);
+        if (distance < best) {
+            best = distance;
+            nearest = obstacles[i];
+        }
+    }
+    if (nearest == nullptr) return;
+    D3DXVECTOR3 toward = *nearest->GetPosition() - *GetPosition();
+    D3DXVec3Normalize(&toward, &toward);
+    TurnToward(&toward, 10.0f);
+    Accelerate(kWalkCap);
+}
+
+void PlayerBoy::UseSkylid() {
+    if (!(state & HoldsSkylid)) return;
+    KeyInput& keys = KeyInput::Instance();
+    if (state & SkylidClosed) {
+        if (animator.FrontTrack()->setIndex == Swing || !keys.IsPressed('Z')) return;
+        state |= Acting;
+        Sounds().PlayEffect(SwingSound);
+        animator.SetTrack(Swing, false, 1.0f, 1.0, 0.0);
+        return;
+    }
+    if (state & Airborne) return;
+    if (keys.IsHeld('Z')) {
+        state |= Acting;
+        SetAnimation(Guard, kGuardFadeFrames);
+    } else {
+        state &= ~Acting;
+    }
+}
+
+void PlayerBoy::SetAnimation(int set, float duration) {
+    if (animator.FrontTrack()->setIndex == set) return;
+    animator.CrossFade(set, 1.0, 0.0, 0.0, duration);
+}
+
+void PlayerBoy::DropAttack() {
+    if (skylid == nullptr || skylid->attack == nullptr) return;
+    GameContext::Instance().objects->Kill(skylid->attack);
+    skylid->attack = nullptr;
+}
+
+void PlayerBoy::ReceiveHit(const D3DXVECTOR3*, float power, const D3DXVECTOR3* direction, int damage) {
+    if (invincibleFrames > 0 || (state & KnockedBack)) return;
+    life = std::max(0, life - damage);
+    if (life <= 0) state |= Dead;
+    state &= ~Acting;
+    DropAttack();
+    state |= KnockedBack;
+    invincibleFrames = kInvincibleFrames;
+    moveSpeed = -power;
+    fallSpeed = -power;
+    Sounds().PlayEffect(Hurt);
+    if (direction != nullptr) {
+        D3DXVECTOR3 source = -*direction;
+        TurnToward(&source, 360.0f);
+    }
+}
+
+bool PlayerBoy::OverlapsPoint(const D3DXVECTOR3* point, float otherRadius) {
+    if (!OverlapsSphere(otherRadius, point)) return false;
+    if (otherRadius < 0 || radius < 0) return true;
+    const struct {
+        const char* bone;
+        float reach;
+    } parts[] = {{"Head", 1.25f}, {"Upper2", 1.5f}, {"Center", 2.0f}};
+    for (const auto& part : parts) {
+        const Velokit::CMeshObject::BoneNode* node = meshObject.FindBone(part.bone);
+        if (node == nullptr) continue;
+        D3DXVECTOR3 offset = *point - Row(node->combined, 3);
+        float reach = otherRadius + part.reach;
+        if (D3DXVec3LengthSq(&offset) <= reach * reach) return true;
+    }
+    return false;
+}
+
+void PlayerBoy::AddCount(int n) {
+    count += n;
+    std::int32_t* sunCount = GameContext::Instance().sunCount;
+    if (sunCount != nullptr) *sunCount = count;
+}
+
+void PlayerBoy::TouchedBy(ObjectBase* other) {
+    if (other != nullptr && other->id == kEnemyRainId) state |= Drenched;
+}
+
+void PlayerBoy::Draw() {
+    animator.AdvanceTime(1.0);
+    if (!meshObject.nodes.empty()) meshObject.UpdateMatrices(meshObject.nodes[0], &world);
+    const Velokit::CMeshObject::BoneNode* fist = meshObject.FindBone("RightFist");
+    D3DXMATRIX upright;
+    D3DXMatrixRotationX(&upright, 1.57077f);
+    skylid->world = upright * (fist != nullptr ? fist->combined : world);
+    if (skylid->openState == Skylid::Middle) {
+        if (state & SkylidClosed) {
+            skylid->CloseStep();
+        } else {
+            skylid->OpenStep();
+        }
+    }
+    meshObject.Draw(&world);
+    if (state & HoldsSkylid) skylid->Draw();
+}

@@ -1,0 +1,181 @@
+#include "player/Skylid.h"
+
+#include "app/GameContext.h"
+#include "effects/PathLight.h"
+#include "enemies/UnBreakDamage.h"
+#include "player/PlayerBoy.h"
+#include "velokit/CMesh.h"
+#include "velokit/ModelShader.h"
+#include "velokit/ResourceCache.h"
+
+namespace {
+
+const char* const kStateMeshes[3] = {
+    "Resources/Mesh/Skylid/CloseSkylid.x",
+    "Resources/Mesh/Skylid/MiddleSkylid.x",
+    "Resources/Mesh/Skylid/OpenSkylid.x",
+};
+
+// The horizontal axis each rib tilts about as the canopy opens.
+const D3DXVECTOR3 kRibAxes[Skylid::kRibCount] = {
+    {1, 0, 0}, {0.5f, 0, 0.5f}, {0, 0, 1}, {-1, 0, 1}, {-1, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {1, 0, -1},
+};
+
+constexpr float kRibTilt = 0.7853982f;
+constexpr float kPanelTurn = 0.785385f;
+constexpr float kShieldRadius = 5.0f;
+
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m(row, 0), m(row, 1), m(row, 2)); }
+
+ObjectManager& Objects() { return *GameContext::Instance().objects; }
+
+}  // namespace
+
+Skylid::Skylid() {
+    id |= 0x81000002;
+    touched = false;
+    for (int i = 0; i < 3; ++i) meshes[i] = Velokit::ResourceCache::Instance().GetMesh(kStateMeshes[i]);
+    ribMesh = Velokit::ResourceCache::Instance().GetMesh("Resources/Mesh/Skylid/SkylidBone.x");
+    panelMesh = Velokit::ResourceCache::Instance().GetMesh("Resources/Mesh/Skylid/SkylidSkin.x");
+    for (int i = 0; i < kRibCount; ++i) {
+        D3DXMatrixIdentity(&ribMatrices[i]);
+        D3DXMatrixIdentity(&panelMatrices[i]);
+    }
+    pathLight = CreateZeroFilled<PathLight>();
+    Objects().Add(pathLight);
+    poseFrame = 0;
+    openState = Closed;
+    radius = 5.5f;
+    attack = nullptr;
+    owner = nullptr;
+}
+
+Skylid::~Skylid() {
+    Objects().Kill(pathLight);
+    if (attack != nullptr) Objects().Kill(attack);
+}
+
+D3DXVECTOR3 Skylid::Shaft() const { return Row(world, 1); }
+
+void Skylid::Draw() {
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    ModelShader::DrawObject(meshes[openState], world);
+    if (openState != Middle) return;
+    std::shared_ptr<Velokit::CMesh> rib = ribMesh.lock();
+    std::shared_ptr<Velokit::CMesh> panel = panelMesh.lock();
+    for (int i = kRibCount - 1; i >= 0; --i) {
+        ModelShader::DrawPart(rib.get(), ribMatrices[i]);
+        ModelShader::DrawPart(panel.get(), panelMatrices[i]);
+    }
+}
+
+bool Skylid::RayTest(const D3DXVECTOR3* origin, const D3DXVECTOR3* direction, float* outDistance) {
+    std::shared_ptr<Velokit::CMesh> mesh = meshes[openState].lock();
+    return mesh != nullptr && Velokit::IntersectMesh(*mesh, world, *origin, *direction, outDistance);
+}
+
+bool Skylid::RayTestPlaced(const D3DXMATRIX* place, int, const D3DXVECTOR3* direction, float* outDistance) {
+    std::shared_ptr<Velokit::CMesh> mesh = meshes[openState].lock();
+    return mesh != nullptr && Velokit::IntersectMesh(*mesh, *place, Row(*place, 3), *direction, outDistance);
+}
+
+void Skylid::Strike() { touched = true; }
+
+void Skylid::TouchedBy(ObjectBase*) { Objects().Kill(this); }
+
+void Skylid::SwingStep() {
+    D3DXVECTOR3 position = *GetPosition();
+    D3DXVECTOR3 shaft = Shaft();
+    if (attack == nullptr) {
+        attack = CreateZeroFilled<UnBreakDamage>();
+        attack->owner = owner;
+        attack->radius = 3.0f;
+        attack->target = 0x800000;
+        Objects().Add(attack);
+    }
+    D3DXVECTOR3 reach = position + shaft * 3.0f;
+    attack->world(3, 0) = reach.x;
+    attack->world(3, 1) = reach.y;
+    attack->world(3, 2) = reach.z;
+    pathLight->AddSegment(position, D3DXVECTOR3(0, 0, 0), shaft * 7.0f);
+}
+
+void Skylid::GuardStep() {
+    D3DXVECTOR3 shaft = Shaft();
+    D3DXVECTOR3 point = *GetPosition() + shaft * 5.0f;
+    const auto& damages = Objects().damages;
+    for (int i = static_cast<int>(damages.size()) - 1; i >= 0; --i) {
+        ObjectBase* damage = damages[i];
+        D3DXVECTOR3 direction = shaft;
+        float depth = 0;
+        if (!damage->Collide(&point, kShieldRadius, &direction, &depth)) continue;
+        D3DXVECTOR3 away = point - *damage->GetPosition();
+        D3DXVec3Normalize(&away, &away);
+        if (D3DXVec3Dot(&away, &shaft) < 0) {
+            damage->ReceiveHit(&point, depth, &away, 0);
+            return;
+        }
+    }
+}
+
+void Skylid::RainStep(const D3DXVECTOR3* boyCenter) {
+    const D3DXVECTOR3 up(0, 1, 0);
+    D3DXVECTOR3 canopy = *GetPosition() + Shaft() * 6.5f;
+    D3DXVECTOR3 center = *boyCenter;
+    const auto& damages = Objects().damages;
+    for (int i = static_cast<int>(damages.size()) - 1; i >= 0; --i) {
+        ObjectBase* damage = damages[i];
+        D3DXVECTOR3 direction = up;
+        float depth = 0;
+        if (!damage->Collide(&center, kShieldRadius, &direction, &depth)) continue;
+        D3DXVECTOR3 away = center - *damage->GetPosition();
+        D3DXVec3Normalize(&away, &away);
+        if (D3DXVec3Dot(&away, &up) <= -0.25f) damage->ReceiveHit(&canopy, depth, &away, 0);
+    }
+}
+
+void Skylid::OpenStep() {
+    if (poseFrame >= kPoseFrames) {
+        openState = Open;
+        return;
+    }
+    ++poseFrame;
+    Pose();
+}
+
+void Skylid::CloseStep() {
+    if (poseFrame <= 0) {
+        openState = Closed;
+        return;
+    }
+    --poseFrame;
+    Pose();
+}
+
+void Skylid::Pose() {
+    float n = static_cast<float>(poseFrame);
+    float t = n / 10.0f;
+    float s = 1.0f - n / 50.0f;
+    float w = 4.0f + n * 4.6f / 10.0f;
+    D3DXMATRIX shorten, lift, widen, sink;
+    D3DXMatrixScaling(&shorten, 1, s, 1);
+    D3DXMatrixTranslation(&lift, 0, 6.5f, 0);
+    D3DXMatrixScaling(&widen, w, 1, 1);
+    D3DXMatrixTranslation(&sink, 0, 0, -0.015f);
+    const D3DXVECTOR3 down(0, -1, 0);
+    D3DXQUATERNION identity;
+    D3DXQuaternionIdentity(&identity);
+    for (int i = 0; i < kRibCount; ++i) {
+        D3DXVECTOR3 axis;
+        D3DXVec3Normalize(&axis, &kRibAxes[i]);
+        D3DXQUATERNION tilted, q;
+        D3DXQuaternionRotationAxis(&tilted, &axis, kRibTilt);
+        D3DXQuaternionSlerp(&q, &identity, &tilted, t);
+        D3DXMATRIX rotation, turn;
+        D3DXMatrixRotationQuaternion(&rotation, &q);
+        ribMatrices[i] = shorten * rotation * lift * world;
+        D3DXMatrixRotationAxis(&turn, &down, static_cast<float>(i) * kPanelTurn);
+        panelMatrices[i] = widen * sink * turn * ribMatrices[i];
+    }
+}
