@@ -3,33 +3,78 @@
 #include <algorithm>
 
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
+#include "velokit/ResourceCache.h"
 
 namespace {
+
 constexpr int kFadePerFrame = 17;
+
+void SetCorner(Velokit::BoardVertex& vertex, const D3DXVECTOR3& p) {
+    vertex.x = p.x;
+    vertex.y = p.y;
+    vertex.z = p.z;
 }
+
+D3DXVECTOR3 Corner(const Velokit::BoardVertex& vertex) { return D3DXVECTOR3(vertex.x, vertex.y, vertex.z); }
+
+}  // namespace
 
 PathLight::PathLight() {
     // Fed every frame a trail holds about 15 segments; room for more keeps steady play from allocating.
     segments.reserve(32);
+    texture = Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/skylidPath.png", 256, 256, nullptr);
     finishing = false;
 }
 
 void PathLight::AddSegment(const D3DXVECTOR3& point, const D3DXVECTOR3& side, const D3DXVECTOR3& otherSide) {
     D3DXVECTOR3 a = point + side;
     D3DXVECTOR3 b = point + otherSide;
-    Segment segment{{a, b, b, a}, 255};
-    if (!segments.empty()) {
-        segment.corners[0] = segments.back().corners[3];
-        segment.corners[1] = segments.back().corners[2];
+    Velokit::PolygonBoard segment;
+    if (segments.empty()) {
+        SetCorner(segment.vertices[0], a);
+        SetCorner(segment.vertices[1], b);
+    } else {
+        SetCorner(segment.vertices[0], Corner(segments.back().vertices[3]));
+        SetCorner(segment.vertices[1], Corner(segments.back().vertices[2]));
     }
+    SetCorner(segment.vertices[2], b);
+    SetCorner(segment.vertices[3], a);
+    segment.alpha = 255;
+    segment.ApplyAlpha();
     segments.push_back(segment);
 }
 
 void PathLight::Update() {
-    for (Segment& segment : segments) segment.alpha = std::max(0, segment.alpha - kFadePerFrame);
-    segments.erase(std::remove_if(segments.begin(), segments.end(), [](const Segment& s) { return s.alpha < 1; }),
+    for (Velokit::PolygonBoard& segment : segments) {
+        segment.alpha = std::max(0, segment.alpha - kFadePerFrame);
+        segment.ApplyAlpha();
+    }
+    segments.erase(std::remove_if(segments.begin(), segments.end(),
+                                  [](const Velokit::PolygonBoard& segment) { return segment.alpha < 1; }),
                    segments.end());
     if (finishing && segments.empty()) GameContext::Instance().objects->Kill(this);
 }
 
-void PathLight::Draw() {}
+void PathLight::Draw() {
+    if (segments.empty()) return;
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    std::shared_ptr<Velokit::TextureHolder> held = texture.lock();
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTexture(0, held != nullptr ? held->texture : nullptr);
+    device->SetTransform(D3DTS_WORLD, &world);
+    float n = static_cast<float>(segments.size());
+    for (size_t i = 0; i < segments.size(); ++i) {
+        Velokit::PolygonBoard& segment = segments[i];
+        float top = static_cast<float>(i) / n;
+        float bottom = static_cast<float>(i + 1) / n;
+        const float u[4] = {0, 1, 1, 0};
+        const float v[4] = {top, top, bottom, bottom};
+        for (int c = 0; c < 4; ++c) {
+            segment.vertices[c].u = u[c];
+            segment.vertices[c].v = v[c];
+        }
+        device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, segment.vertices, sizeof(Velokit::BoardVertex));
+    }
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}

@@ -1,16 +1,14 @@
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "velokit/PolygonBoard.h"
+#include "velokit/TextureHolder.h"
 #include "world/EffectBase.h"
 
 // A ribbon of light laid one segment a frame; the segments stay where laid and fade.
 class PathLight : public EffectBase {
 public:
-    struct Segment {
-        D3DXVECTOR3 corners[4];
-        int alpha;
-    };
-
     PathLight();
 
     void Update() override;
@@ -18,7 +16,8 @@ public:
 
     void AddSegment(const D3DXVECTOR3& point, const D3DXVECTOR3& side, const D3DXVECTOR3& otherSide);
 
-    std::vector<Segment> segments;
+    std::vector<Velokit::PolygonBoard> segments;
+    std::weak_ptr<Velokit::TextureHolder> texture;
     // The owner has let go: the trail ends once its last segment has faded.
     bool finishing;
 };

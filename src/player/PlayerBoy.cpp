@@ -196,7 +196,7 @@ void PlayerBoy::ResolveCollisions() {
 bool PlayerBoy::ResolveObstacles(D3DXVECTOR3& contact) {
     underRoof = false;
     bool grounded = false;
-    const auto& obstacles = GameContext::Instance().objects->obstacles;
+    const auto& obstacles = GameContext::Instance().objects->GroupFor(ObjectId::ObstacleGroup);
     for (int i = static_cast<int>(obstacles.size()) - 1; i >= 0; --i) {
         ObjectBase* obstacle = obstacles[i];
         if (!grounded) {
@@ -331,7 +331,7 @@ void PlayerBoy::FollowCamera() {
 }
 
 void PlayerBoy::TouchItems() {
-    const auto& items = GameContext::Instance().objects->items;
+    const auto& items = GameContext::Instance().objects->GroupFor(ObjectId::ItemGroup);
     for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
         ObjectBase* item = items[i];
         if (!item->OverlapsPoint(&bodyCenter, radius)) continue;
@@ -413,7 +413,7 @@ void PlayerBoy::Walk() {
 void PlayerBoy::RunForCover() {
     if (state & Airborne) return;
     if (invincibleFrames <= 0) state &= ~Drenched;
-    const auto& obstacles = GameContext::Instance().objects->obstacles;
+    const auto& obstacles = GameContext::Instance().objects->GroupFor(ObjectId::ObstacleGroup);
     ObjectBase* nearest = nullptr;
     float best = 999999.9f;
     for (int i = static_cast<int>(obstacles.size()) - 1; i >= 0; --i) {

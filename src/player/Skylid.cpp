@@ -104,7 +104,7 @@ void Skylid::SwingStep() {
 void Skylid::GuardStep() {
     D3DXVECTOR3 shaft = Shaft();
     D3DXVECTOR3 point = *GetPosition() + shaft * 5.0f;
-    const auto& damages = Objects().damages;
+    const auto& damages = Objects().GroupFor(ObjectId::DamageGroup);
     for (int i = static_cast<int>(damages.size()) - 1; i >= 0; --i) {
         ObjectBase* damage = damages[i];
         D3DXVECTOR3 direction = shaft;
@@ -123,7 +123,7 @@ void Skylid::RainStep(const D3DXVECTOR3* boyCenter) {
     const D3DXVECTOR3 up(0, 1, 0);
     D3DXVECTOR3 canopy = *GetPosition() + Shaft() * 6.5f;
     D3DXVECTOR3 center = *boyCenter;
-    const auto& damages = Objects().damages;
+    const auto& damages = Objects().GroupFor(ObjectId::DamageGroup);
     for (int i = static_cast<int>(damages.size()) - 1; i >= 0; --i) {
         ObjectBase* damage = damages[i];
         D3DXVECTOR3 direction = up;

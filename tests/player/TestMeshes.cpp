@@ -59,6 +59,17 @@ std::string BoxMesh(float half, float height) {
     return MeshText(quads);
 }
 
+std::string ShelterMesh(float half, float height) {
+    std::vector<Quad> quads;
+    quads.push_back({{{-half, height, -half}, {-half, height, half}, {half, height, half}, {half, height, -half}}});
+    for (float x : {-half, half}) {
+        for (float z : {-half, half}) {
+            quads.push_back({{{x - 0.2f, 0, z}, {x + 0.2f, 0, z}, {x + 0.2f, height, z}, {x - 0.2f, height, z}}});
+        }
+    }
+    return MeshText(quads);
+}
+
 std::string WriteScratch(const std::string& name, const std::string& text) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("drizzle_player_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
