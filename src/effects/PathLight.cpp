@@ -23,7 +23,7 @@ D3DXVECTOR3 Corner(const Velokit::BoardVertex& vertex) { return D3DXVECTOR3(vert
 PathLight::PathLight() {
     // Fed every frame a trail holds about 15 segments; room for more keeps steady play from allocating.
     segments.reserve(32);
-    texture = Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/skylidPath.png", 256, 256, nullptr);
+    texture = Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/skylidPath.png", 256, 256, 0);
     finishing = false;
 }
 

@@ -1,6 +1,8 @@
 #include "player/Skylid.h"
 
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
+#include "app/ZeroFilled.h"
 #include "effects/PathLight.h"
 #include "enemies/UnBreakDamage.h"
 #include "player/PlayerBoy.h"
@@ -59,7 +61,7 @@ D3DXVECTOR3 Skylid::Shaft() const { return Row(world, 1); }
 
 void Skylid::Draw() {
     IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_LIGHTING, 1);
     ModelShader::DrawObject(meshes[openState], world);
     if (openState != Middle) return;
     std::shared_ptr<Velokit::CMesh> rib = ribMesh.lock();

@@ -165,11 +165,14 @@ void SoundManager::StopMusic(int index) {
     }
 }
 
-bool SoundManager::IsMusicPlaying(int index) {
+bool SoundManager::IsPlaying(IDirectSoundBuffer8* buffer) {
     DWORD status = 0;
-    IDirectSoundBuffer8* piece = At(music, index);
-    return piece != nullptr && SUCCEEDED(piece->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
+    return buffer != nullptr && SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
 }
+
+bool SoundManager::IsMusicPlaying(int index) { return IsPlaying(At(music, index)); }
+
+bool SoundManager::IsEffectPlaying(int index) { return IsPlaying(At(effects, index)); }
 
 void SoundManager::StopAll() {
     for (auto* list : {&effects, &music}) {

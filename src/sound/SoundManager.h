@@ -46,6 +46,7 @@ public:
     // Stops the music where it is.
     void StopMusic(int index);
     bool IsMusicPlaying(int index);
+    bool IsEffectPlaying(int index);
     // Stops and rewinds every effect, then every piece of music.
     void StopAll();
 
@@ -54,6 +55,7 @@ private:
     void Add(const std::string& path, DWORD mode, std::vector<IDirectSoundBuffer8*>& list,
              std::vector<IDirectSound3DBuffer*>& list3D);
     static IDirectSoundBuffer8* At(const std::vector<IDirectSoundBuffer8*>& list, int index);
+    static bool IsPlaying(IDirectSoundBuffer8* buffer);
 
     IDirectSound8* device;
     IDirectSoundBuffer* primary;

@@ -271,5 +271,33 @@ TEST_F(Boy, FootstepsFallOnTheWalkAtTicksZeroAndFifteen) {
     EXPECT_GT(landing, 30);
 }
 
+TEST_F(Boy, TheGlideSoundLoopsOnlyWhileHeGlides) {
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"gliding down to the floor", ""},
+        {"folding the canopy in the air", "40 press X"},
+    };
+    for (const auto& c : cases) {
+        Spawn(D3DXVECTOR3(0, 40, 0), PlayerBoy::SkylidClosed);
+        OpenSkylid();
+        int glidingFrames = 0;
+        int firstOtherFrame = 0;
+        Run(c.script, 300, [&](int frame) {
+            bool gliding = (boy->state & PlayerBoy::Airborne) && (boy->state & PlayerBoy::SkylidOpen);
+            if (gliding) {
+                ++glidingFrames;
+                EXPECT_TRUE(SoundManager::Instance().IsEffectPlaying(5)) << c.name << " frame " << frame;
+            } else if (firstOtherFrame == 0) {
+                firstOtherFrame = frame;
+                EXPECT_FALSE(SoundManager::Instance().IsEffectPlaying(5)) << c.name << " frame " << frame;
+            }
+        });
+        EXPECT_GT(glidingFrames, 20) << c.name;
+        EXPECT_GT(firstOtherFrame, 0) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace player_test

@@ -1,0 +1,89 @@
+#include "BoyStage.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "TestMeshes.h"
+#include "app/GameApp.h"
+#include "app/GameContext.h"
+#include "app/KeyInput.h"
+#include "app/ZeroFilled.h"
+#include "effects/Ripples.h"
+#include "platform/InputSource.h"
+#include "sound/SoundManager.h"
+#include "velokit/ResourceCache.h"
+
+namespace player_test {
+
+void BoyStage::SetUp() {
+    std::filesystem::current_path(DRIZZLE_DATA_DIR);
+    // Sounds play on OpenAL Soft's silent device, so that the tests can ask what is playing.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    RunOptions options;
+    options.noPace = true;
+    ASSERT_TRUE(GameApp::Instance().InitializeHeadless(options));
+    SoundManager::Instance().Initialize(GameApp::Instance().Window());
+    GameContext& context = GameContext::Instance();
+    context.Initialize();
+    static const std::string room = WriteScratch("room.x", RoomMesh(kRoomHalf, 60.0f));
+    context.stage->ground.collisionMesh = Velokit::ResourceCache::Instance().GetMesh(room);
+}
+
+void BoyStage::TearDown() {
+    GameContext::Instance().Finalize();
+    SoundManager::Instance().Release();
+}
+
+PlayerBoy* BoyStage::Spawn(const D3DXVECTOR3& feet, std::uint32_t skylidBits) {
+    GameContext& context = GameContext::Instance();
+    if (boy != nullptr) {
+        context.objects->Kill(boy);
+        context.objects->FlushKills();
+    }
+    boy = CreateZeroFilled<PlayerBoy>();
+    boy->state |= skylidBits;
+    boy->world(3, 0) = feet.x;
+    boy->world(3, 1) = feet.y;
+    boy->world(3, 2) = feet.z;
+    context.player->boy = boy;
+    context.player->Spawn();
+    return boy;
+}
+
+void BoyStage::Run(const std::string& script, int frames, const std::function<void(int)>& each) {
+    InputScript parsed;
+    std::string error;
+    ASSERT_TRUE(parsed.Parse(script, error)) << error;
+    InputSource::Instance().UseScript(parsed);
+    GameContext& context = GameContext::Instance();
+    for (int frame = 1; frame <= frames; ++frame) {
+        InputSource::Instance().BeginFrame(frame, nullptr);
+        KeyInput::Instance().UpdateKeyboard();
+        boy->HandleInput();
+        context.objects->UpdateAll();
+        context.objects->FlushKills();
+        boy->Draw();
+        if (each) each(frame);
+    }
+}
+
+void BoyStage::OpenSkylid() {
+    Run("1 press X", 12);
+    ASSERT_EQ(boy->skylid->openState, Skylid::Open);
+    ASSERT_EQ(boy->state & PlayerBoy::HoldsSkylid, PlayerBoy::SkylidOpen);
+}
+
+D3DXVECTOR3 BoyStage::Feet() const { return D3DXVECTOR3(boy->world(3, 0), boy->world(3, 1), boy->world(3, 2)); }
+
+D3DXVECTOR3 BoyStage::Facing() const { return D3DXVECTOR3(boy->world(2, 0), boy->world(2, 1), boy->world(2, 2)); }
+
+int BoyStage::NewRipples() const {
+    int count = 0;
+    for (ObjectBase* effect : GameContext::Instance().GroupFor(ObjectId::EffectGroup)) {
+        auto* ripples = dynamic_cast<Ripples*>(effect);
+        if (ripples != nullptr && ripples->frames == 1) ++count;
+    }
+    return count;
+}
+
+}  // namespace player_test
