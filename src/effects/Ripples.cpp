@@ -4,11 +4,22 @@
 #include <cmath>
 
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
+#include "velokit/ResourceCache.h"
+
+namespace {
+// Corner signs of a square board, in the board's corner order.
+constexpr float kSignX[4] = {-1, 1, 1, -1};
+constexpr float kSignY[4] = {1, 1, -1, -1};
+}  // namespace
 
 Ripples::Ripples() {
-    spread = 1.0f;
+    board.texture = Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/ripples.png", 480, 480, 0);
+    for (int i = 0; i < 4; ++i) {
+        board.vertices[i].x = kSignX[i];
+        board.vertices[i].y = kSignY[i];
+    }
     growth = 0;
-    alpha = 255;
     frames = 0;
 }
 
@@ -16,10 +27,11 @@ void Ripples::Place(const D3DXVECTOR3* point, const D3DXVECTOR3* normal) {
     D3DXVECTOR3 z(world(2, 0), world(2, 1), world(2, 2));
     D3DXVECTOR3 axis;
     D3DXVec3Cross(&axis, &z, normal);
-    float angle = std::acos(std::clamp(D3DXVec3Dot(&z, normal), -1.0f, 1.0f)) * 57.3f;
+    // Facing the normal already (or straight away from it, which lies the same): nothing to turn.
     if (D3DXVec3LengthSq(&axis) > 0) {
+        float degrees = std::acos(std::clamp(D3DXVec3Dot(&z, normal), -1.0f, 1.0f)) * 57.3f;
         D3DXMATRIX turn;
-        D3DXMatrixRotationAxis(&turn, &axis, angle * 0.017453f);
+        D3DXMatrixRotationAxis(&turn, &axis, degrees * 0.017453f);
         world = turn * world;
     }
     world(3, 0) = point->x;
@@ -28,10 +40,19 @@ void Ripples::Place(const D3DXVECTOR3* point, const D3DXVECTOR3* normal) {
 }
 
 void Ripples::Update() {
-    spread += growth;
+    for (int i = 0; i < 4; ++i) {
+        board.vertices[i].x += kSignX[i] * growth;
+        board.vertices[i].y += kSignY[i] * growth;
+    }
     growth += 0.003f;
-    alpha = std::max(0, alpha - 4);
+    board.alpha = std::max(0, board.alpha - 4);
+    board.ApplyAlpha();
     if (++frames > 60) GameContext::Instance().objects->Kill(this);
 }
 
-void Ripples::Draw() {}
+void Ripples::Draw() {
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    board.Draw(world);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}

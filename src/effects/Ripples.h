@@ -1,4 +1,5 @@
 #pragma once
+#include "velokit/TexturePolygonBoard.h"
 #include "world/EffectBase.h"
 
 // A ring spreading on the ground where the boy landed or stepped.
@@ -12,8 +13,7 @@ public:
     // Lays the ring on the surface with this normal at the point.
     void Place(const D3DXVECTOR3* point, const D3DXVECTOR3* normal);
 
-    float spread;
+    Velokit::TexturePolygonBoard board;
     float growth;
-    int alpha;
     int frames;
 };
