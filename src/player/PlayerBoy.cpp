@@ -98,7 +98,7 @@ PlayerBoy::PlayerBoy() {
         std::fprintf(stderr, "The boy's mesh Resources/Mesh/Boy/Boy.xed.x could not be loaded.\n");
     }
     meshObject.SetMesh(boyMesh);
-    meshObject.BindAnimator(&animator);
+    meshObject.BindAnimator(animator);
     animator.ChangeAnimation("CloseSkylidStand", 1.0, 1.0f, 0.0);
 }
 
@@ -138,6 +138,8 @@ void PlayerBoy::Move(const D3DXVECTOR3& step) {
 }
 
 void PlayerBoy::Raise(float dy) { world(3, 1) += dy; }
+
+const Velokit::CAnimatorTrack& PlayerBoy::FrontTrack() const { return *animator.tracks.front(); }
 
 bool PlayerBoy::SkylidFullyOpen() const { return skylid != nullptr && skylid->openState == Skylid::Open; }
 
@@ -274,7 +276,7 @@ void PlayerBoy::Land(bool grounded) {
 }
 
 void PlayerBoy::PlayFootsteps() {
-    long tick = std::lround(animator.FrontTrack()->position);
+    long tick = std::lround(FrontTrack().position);
     if (tick == 0) {
         state |= SplashRequest;
         Sounds().PlayEffect(StepRight);
@@ -288,7 +290,7 @@ void PlayerBoy::StepActions() {
     if (!(state & KnockedBack) && invincibleFrames > 0) --invincibleFrames;
     if (!(state & HoldsSkylid)) return;
     if (state & SkylidClosed) {
-        bool swinging = animator.FrontTrack()->setIndex == Swing;
+        bool swinging = FrontTrack().setIndex == Swing;
         // A hit ends the swing, so the rest of the motion lays no new hit sphere.
         if (swinging && (state & Acting)) skylid->SwingStep();
         if (swinging && animator.IsFinished()) {
@@ -435,7 +437,7 @@ void PlayerBoy::UseSkylid() {
     if (!(state & HoldsSkylid)) return;
     KeyInput& keys = KeyInput::Instance();
     if (state & SkylidClosed) {
-        if (animator.FrontTrack()->setIndex == Swing || !keys.IsPressed('Z')) return;
+        if (FrontTrack().setIndex == Swing || !keys.IsPressed('Z')) return;
         state |= Acting;
         Sounds().PlayEffect(SwingSound);
         animator.SetTrack(Swing, false, 1.0f, 1.0, 0.0);
@@ -451,7 +453,7 @@ void PlayerBoy::UseSkylid() {
 }
 
 void PlayerBoy::SetAnimation(int set, float duration) {
-    if (animator.FrontTrack()->setIndex == set) return;
+    if (FrontTrack().setIndex == set) return;
     animator.CrossFade(set, 1.0, 0.0, 0.0, duration);
 }
 
@@ -507,7 +509,7 @@ void PlayerBoy::TouchedBy(ObjectBase* other) {
 
 void PlayerBoy::Draw() {
     animator.AdvanceTime(1.0);
-    if (!meshObject.nodes.empty()) meshObject.UpdateMatrices(meshObject.nodes[0], &world);
+    if (!meshObject.nodes.empty()) meshObject.UpdateMatrices(meshObject.nodes[0].get(), world);
     const Velokit::CMeshObject::BoneNode* fist = meshObject.FindBone("RightFist");
     D3DXMATRIX upright;
     D3DXMatrixRotationX(&upright, 1.57077f);
@@ -519,6 +521,6 @@ void PlayerBoy::Draw() {
             skylid->OpenStep();
         }
     }
-    meshObject.Draw(&world);
+    meshObject.Draw(world);
     if (state & HoldsSkylid) skylid->Draw();
 }

@@ -65,6 +65,7 @@ private:
     void SetAnimation(int set, float duration);
     void Accelerate(float cap);
     void DropAttack();
+    const Velokit::CAnimatorTrack& FrontTrack() const;
     bool SkylidFullyOpen() const;
     D3DXVECTOR3 Position() const;
     D3DXVECTOR3 CurrentCenter() const;

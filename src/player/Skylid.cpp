@@ -7,7 +7,7 @@
 #include "enemies/UnBreakDamage.h"
 #include "player/PlayerBoy.h"
 #include "velokit/CMesh.h"
-#include "velokit/ModelShader.h"
+#include "velokit/ShaderManager.h"
 #include "velokit/ResourceCache.h"
 
 namespace {
@@ -30,6 +30,13 @@ constexpr float kShieldRadius = 5.0f;
 D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m(row, 0), m(row, 1), m(row, 2)); }
 
 ObjectManager& Objects() { return *GameContext::Instance().objects; }
+
+// One rib or panel with the light and camera the object draw has just set.
+void DrawPart(Velokit::ModelShader& shader, const Velokit::CMesh* mesh, const D3DXMATRIX& place) {
+    if (mesh == nullptr) return;
+    shader.effect->SetMatrix("mW", &place);
+    shader.DrawMesh(*mesh);
+}
 
 }  // namespace
 
@@ -62,13 +69,14 @@ D3DXVECTOR3 Skylid::Shaft() const { return Row(world, 1); }
 void Skylid::Draw() {
     IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
     device->SetRenderState(D3DRS_LIGHTING, 1);
-    ModelShader::DrawObject(meshes[openState], world);
-    if (openState != Middle) return;
+    Velokit::ModelShader& shader = Velokit::ShaderManager::Instance().model;
+    shader.DrawObject(world, meshes[openState]);
+    if (openState != Middle || shader.effect == nullptr) return;
     std::shared_ptr<Velokit::CMesh> rib = ribMesh.lock();
     std::shared_ptr<Velokit::CMesh> panel = panelMesh.lock();
     for (int i = kRibCount - 1; i >= 0; --i) {
-        ModelShader::DrawPart(rib.get(), ribMatrices[i]);
-        ModelShader::DrawPart(panel.get(), panelMatrices[i]);
+        DrawPart(shader, rib.get(), ribMatrices[i]);
+        DrawPart(shader, panel.get(), panelMatrices[i]);
     }
 }
 

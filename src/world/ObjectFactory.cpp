@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
 #include "items/UnMoveObstacle.h"
+#include "player/Skylid.h"
 
 namespace {
 
@@ -25,9 +26,16 @@ void CreateHouse(const D3DXMATRIX& world) {
     Register(house);
 }
 
+void CreateSkylid(const D3DXMATRIX& world) {
+    Skylid* skylid = CreateZeroFilled<Skylid>();
+    skylid->world = world;
+    Register(skylid);
+}
+
 // One line per kind; the rest of the game's kinds join as their classes arrive.
 constexpr Kind kKinds[] = {
     {"mobHouse", 0x80400001, true, CreateHouse},
+    {"skylid", 0x81000002, true, CreateSkylid},
 };
 
 const Kind* FindKind(auto matches) {

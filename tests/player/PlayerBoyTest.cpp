@@ -233,7 +233,7 @@ TEST_F(Boy, SwingWorksInTheAirButGuardDoesNot) {
         Run("", 2);
         Run("1-5 hold Z", 5);
         EXPECT_EQ((boy->state & PlayerBoy::Acting) != 0, c.acting) << c.name;
-        EXPECT_EQ(boy->animator.FrontTrack()->setIndex, c.acting ? (c.open ? 7 : 3) : 6) << c.name;
+        EXPECT_EQ(boy->animator.tracks.front()->setIndex, c.acting ? (c.open ? 7 : 3) : 6) << c.name;
     }
 }
 
@@ -249,8 +249,8 @@ TEST_F(Boy, FootstepsFallOnTheWalkAtTicksZeroAndFifteen) {
             ++steps;
             EXPECT_TRUE(tick == 0 || tick == 15) << tick;
         }
-        tick = std::lround(boy->animator.FrontTrack()->position);
-        set = boy->animator.FrontTrack()->setIndex;
+        tick = std::lround(boy->animator.tracks.front()->position);
+        set = boy->animator.tracks.front()->setIndex;
     });
     EXPECT_GE(steps, 4);
     // In the air there are no steps: a ripple at the take-off, the next one at the landing.

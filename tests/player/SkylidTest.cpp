@@ -4,6 +4,7 @@
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
 #include "enemies/UnBreakDamage.h"
+#include "sound/SoundManager.h"
 #include "world/CharacterBase.h"
 #include "world/DamageBase.h"
 #include "world/ObjectFactory.h"
