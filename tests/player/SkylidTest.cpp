@@ -106,11 +106,17 @@ TEST_F(SkylidInHand, XTwiceWithinTenFramesTurnsTheRibsBackWithoutAJump) {
     D3DXMATRIX atTwo[2];
     Run("1 press X\n5 press X", 12, [&](int) {
         poses.push_back(boy->skylid->poseFrame);
-        if (boy->skylid->poseFrame == 2) atTwo[poses.size() < 5 ? 0 : 1] = boy->skylid->ribMatrices[3];
+        if (boy->skylid->poseFrame != 2) return;
+        // The rib as it sits on the shaft: the hand moves on with the boy's animation.
+        D3DXMATRIX toShaft;
+        D3DXMatrixInverse(&toShaft, nullptr, &boy->skylid->world);
+        atTwo[poses.size() < 5 ? 0 : 1] = boy->skylid->ribMatrices[3] * toShaft;
     });
     EXPECT_EQ(poses, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(boy->skylid->openState, Skylid::Closed);
-    EXPECT_TRUE(atTwo[0] == atTwo[1]) << "the same pose on the way back";
+    for (int r = 0; r < 4; ++r) {
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(atTwo[0](r, k), atTwo[1](r, k), 1e-4) << "the same pose on the way back";
+    }
 }
 
 TEST_F(SkylidInHand, OneSwingLaysOneHitSphereThatHitsEachEnemyOnce) {
