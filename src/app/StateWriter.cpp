@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/GameContext.h"
+#include "player/PlayerBoy.h"
 
 std::string DescribeState(int frame) {
     GameContext& context = GameContext::Instance();
@@ -22,7 +23,15 @@ std::string DescribeState(int frame) {
     out << ",\"control\":" << (context.player != nullptr ? context.player->control : 0);
     out << ",\"sunCount\":" << (context.sunCount != nullptr ? *context.sunCount : 0);
     out << ",\"hud\":" << (context.hud != nullptr ? context.hud->widgets.size() : 0);
-    out << ",\"player\":null";
+    const PlayerBoy* boy = context.player != nullptr ? context.player->boy : nullptr;
+    if (boy != nullptr) {
+        const D3DXMATRIX& w = boy->world;
+        out << ",\"player\":{\"position\":[" << w._41 << "," << w._42 << "," << w._43 << "],\"facing\":[" << w._31
+            << "," << w._32 << "," << w._33 << "],\"life\":" << boy->life << ",\"state\":" << boy->state
+            << ",\"count\":" << boy->count << ",\"invincible\":" << boy->invincibleFrames << "}";
+    } else {
+        out << ",\"player\":null";
+    }
     out << ",\"objects\":{";
     if (context.objects != nullptr) {
         const ObjectManager& objects = *context.objects;

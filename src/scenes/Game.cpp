@@ -2,6 +2,7 @@
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
+#include "player/PlayerBoy.h"
 #include "scenes/HudFactory.h"
 #include "sound/SoundManager.h"
 #include "world/ObjectBase.h"
@@ -25,6 +26,7 @@ void Game::Initialize() {
     *context.sunCount = 0;
     context.player->boy = nullptr;
     context.player->control = 1;
+    context.player->Spawn();
     SoundManager::Instance().PlayMusic(1);
 }
 
@@ -34,6 +36,7 @@ void Game::Update() {
         return;
     }
     GameContext& context = GameContext::Instance();
+    if (context.player->control == 1 && context.player->boy != nullptr) context.player->boy->HandleInput();
     context.objects->UpdateAll();
     context.hud->UpdateAll();
     // The sky turns a fortieth of a degree a frame.
