@@ -114,34 +114,29 @@ void Skylid::SwingStep() {
 void Skylid::GuardStep() {
     D3DXVECTOR3 shaft = Shaft();
     D3DXVECTOR3 point = *GetPosition() + shaft * 5.0f;
-    const auto& damages = Objects().GroupFor(ObjectId::DamageGroup);
-    for (int i = static_cast<int>(damages.size()) - 1; i >= 0; --i) {
-        ObjectBase* damage = damages[i];
-        D3DXVECTOR3 direction = shaft;
-        float depth = 0;
-        if (!damage->Collide(&point, kShieldRadius, &direction, &depth)) continue;
-        D3DXVECTOR3 away = point - *damage->GetPosition();
-        D3DXVec3Normalize(&away, &away);
-        if (D3DXVec3Dot(&away, &shaft) < 0) {
-            damage->ReceiveHit(&point, depth, &away, 0);
-            return;
-        }
-    }
+    // Held up, it meets what lies beyond the canopy, one a frame.
+    Shield(point, shaft, point, [](float along) { return along < 0; }, true);
 }
 
 void Skylid::RainStep(const D3DXVECTOR3* boyCenter) {
-    const D3DXVECTOR3 up(0, 1, 0);
     D3DXVECTOR3 canopy = *GetPosition() + Shaft() * 6.5f;
-    D3DXVECTOR3 center = *boyCenter;
+    // Merely held open, it stops everything falling on him from above.
+    Shield(*boyCenter, D3DXVECTOR3(0, 1, 0), canopy, [](float along) { return along <= -0.25f; }, false);
+}
+
+void Skylid::Shield(const D3DXVECTOR3& probe, const D3DXVECTOR3& axis, const D3DXVECTOR3& hitPoint,
+                    bool (*covers)(float along), bool onlyOne) {
     const auto& damages = Objects().GroupFor(ObjectId::DamageGroup);
     for (int i = static_cast<int>(damages.size()) - 1; i >= 0; --i) {
         ObjectBase* damage = damages[i];
-        D3DXVECTOR3 direction = up;
+        D3DXVECTOR3 direction = axis;
         float depth = 0;
-        if (!damage->Collide(&center, kShieldRadius, &direction, &depth)) continue;
-        D3DXVECTOR3 away = center - *damage->GetPosition();
+        if (!damage->Collide(&probe, kShieldRadius, &direction, &depth)) continue;
+        D3DXVECTOR3 away = probe - *damage->GetPosition();
         D3DXVec3Normalize(&away, &away);
-        if (D3DXVec3Dot(&away, &up) <= -0.25f) damage->ReceiveHit(&canopy, depth, &away, 0);
+        if (!covers(D3DXVec3Dot(&away, &axis))) continue;
+        damage->ReceiveHit(&hitPoint, depth, &away, 0);
+        if (onlyOne) return;
     }
 }
 

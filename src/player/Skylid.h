@@ -51,4 +51,7 @@ public:
 
 private:
     void Pose();
+    // Probes every damage object with a sphere at probe; those on the covered side of axis are stopped.
+    void Shield(const D3DXVECTOR3& probe, const D3DXVECTOR3& axis, const D3DXVECTOR3& hitPoint,
+                bool (*covers)(float along), bool onlyOne);
 };
