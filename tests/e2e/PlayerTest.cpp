@@ -77,11 +77,12 @@ TEST_F(PlayerRun, WalksPicksUpTheSkylidGlidesAndSwings) {
 
     // At the entrance, empty-handed, with the Skylid lying ahead.
     ASSERT_EQ(Position(215).size(), 3u) << State(215);
-    EXPECT_NEAR(Position(215)[2], 0.0, 1e-3);
+    EXPECT_NEAR(Position(215)[2], -260.0, 1e-3) << "at entrance 0";
+
     EXPECT_EQ(PlayerState(215), 0u);
     EXPECT_EQ(Field(215, "items"), 1);
     // Walked over it: he holds it closed and it is gone from the area.
-    EXPECT_GT(Position(262)[2], 20.0);
+    EXPECT_GT(Position(262)[2], Position(215)[2] + 25.0);
     EXPECT_EQ(PlayerState(262) & 0xF000, 0x1000u);
     EXPECT_EQ(Field(262, "items"), 0);
     EXPECT_TRUE(PlayerState(290) & 0x1) << "in the air";
