@@ -73,6 +73,17 @@ void BoyStage::OpenSkylid() {
     ASSERT_EQ(boy->state & PlayerBoy::HoldsSkylid, PlayerBoy::SkylidOpen);
 }
 
+UnMoveObstacle* BoyStage::BuildHouse(float x, float z, bool hollow) {
+    static const std::string solid = WriteScratch("house.x", BoxMesh(kHouseHalf, kHouseHeight));
+    static const std::string open = WriteScratch("shelter.x", ShelterMesh(kHouseHalf, kHouseHeight));
+    D3DXMATRIX placement;
+    D3DXMatrixTranslation(&placement, x, 0, z);
+    UnMoveObstacle* house = CreateZeroFilled<UnMoveObstacle>();
+    house->Place(&placement, hollow ? open : solid, 0x80400001);
+    GameContext::Instance().objects->Add(house);
+    return house;
+}
+
 D3DXVECTOR3 BoyStage::Feet() const { return D3DXVECTOR3(boy->world(3, 0), boy->world(3, 1), boy->world(3, 2)); }
 
 D3DXVECTOR3 BoyStage::Facing() const { return D3DXVECTOR3(boy->world(2, 0), boy->world(2, 1), boy->world(2, 2)); }

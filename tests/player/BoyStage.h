@@ -6,6 +6,7 @@
 #include <string>
 
 #include "player/PlayerBoy.h"
+#include "items/UnMoveObstacle.h"
 #include "player/Skylid.h"
 
 namespace player_test {
@@ -13,6 +14,8 @@ namespace player_test {
 class BoyStage : public ::testing::Test {
 protected:
     static constexpr float kRoomHalf = 100.0f;
+    static constexpr float kHouseHalf = 10.0f;
+    static constexpr float kHouseHeight = 20.0f;
 
     void SetUp() override;
     void TearDown() override;
@@ -24,6 +27,9 @@ protected:
     void Run(const std::string& script, int frames, const std::function<void(int)>& each = {});
     // Opens the held Skylid and waits until it has unfolded.
     void OpenSkylid();
+
+    // A box house standing on the floor with its middle at (x, z); hollow, only a roof on posts.
+    UnMoveObstacle* BuildHouse(float x, float z, bool hollow = false);
 
     D3DXVECTOR3 Feet() const;
     D3DXVECTOR3 Facing() const;

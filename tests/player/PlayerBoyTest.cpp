@@ -5,7 +5,9 @@
 
 #include "BoyStage.h"
 #include "app/GameContext.h"
+#include "app/ZeroFilled.h"
 #include "sound/SoundManager.h"
+#include "world/DamageBase.h"
 
 namespace player_test {
 namespace {
@@ -306,6 +308,39 @@ TEST_F(Boy, TheGlideSoundLoopsOnlyWhileHeGlides) {
         EXPECT_GT(glidingFrames, 20) << c.name;
         EXPECT_GT(firstOtherFrame, 0) << c.name;
     }
+}
+
+// What an enemy rain streak tells the boy it touched him with.
+class RainDrop : public DamageBase {
+public:
+    RainDrop() { id |= 0x1; }
+    void Update() override {}
+    void Draw() override {}
+};
+
+TEST_F(Boy, DrenchedHeRunsForTheNearestCoverUntilHisRecoveryEnds) {
+    BuildHouse(-90, 0);
+    BuildHouse(60, 0);
+    Spawn(D3DXVECTOR3(0, 0, 0));
+    Run("", 2);
+    RainDrop* drop = CreateZeroFilled<RainDrop>();
+    GameContext::Instance().objects->Add(drop);
+    boy->ReceiveHit(boy->GetPosition(), 0.0f, nullptr, 1);
+    boy->TouchedBy(drop);
+    ASSERT_TRUE(boy->state & PlayerBoy::Drenched);
+    int dried = 0;
+    Run("1-80 hold Down", 80, [&](int frame) {
+        if (dried == 0 && !(boy->state & PlayerBoy::Drenched)) {
+            dried = frame;
+            EXPECT_EQ(boy->invincibleFrames, 0);
+            EXPECT_NEAR(AngleBetween(Facing(), D3DXVECTOR3(1, 0, 0)), 0.0f, 3.0f) << "toward the nearer house";
+            EXPECT_GT(Feet().x, 20.0f);
+            EXPECT_NEAR(Feet().z, 0.0f, 5.0f) << "the keys did not steer him";
+        }
+    });
+    EXPECT_GE(dried, 49);
+    EXPECT_LE(dried, 52);
+    EXPECT_LT(Feet().z, -1.0f) << "his own again once dry";
 }
 
 }  // namespace

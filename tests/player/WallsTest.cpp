@@ -3,28 +3,10 @@
 #include <algorithm>
 
 #include "BoyStage.h"
-#include "TestMeshes.h"
 #include "app/GameContext.h"
-#include "app/ZeroFilled.h"
-#include "items/UnMoveObstacle.h"
 
 namespace player_test {
 namespace {
-
-constexpr float kHouseHalf = 10.0f;
-constexpr float kHouseHeight = 20.0f;
-
-// A closed box house standing on the floor with its middle at (x, z).
-UnMoveObstacle* BuildHouse(float x, float z, bool hollow = false) {
-    static const std::string solid = WriteScratch("house.x", BoxMesh(kHouseHalf, kHouseHeight));
-    static const std::string open = WriteScratch("shelter.x", ShelterMesh(kHouseHalf, kHouseHeight));
-    D3DXMATRIX placement;
-    D3DXMatrixTranslation(&placement, x, 0, z);
-    UnMoveObstacle* house = CreateZeroFilled<UnMoveObstacle>();
-    house->Place(&placement, hollow ? open : solid, 0x80400001);
-    GameContext::Instance().objects->Add(house);
-    return house;
-}
 
 using Walls = BoyStage;
 
