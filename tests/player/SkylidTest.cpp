@@ -171,5 +171,43 @@ TEST_F(SkylidInHand, TheGuardStopsOneDropAFrameTheShieldEveryOneAbove) {
     }
 }
 
+TEST_F(SkylidInHand, RaysMeetTheMeshOfItsState) {
+    D3DXMATRIX placement;
+    D3DXMatrixTranslation(&placement, 30, 0, 0);
+    ObjectFactory::CreateByName(placement, "skylid");
+    auto* skylid = static_cast<Skylid*>(GameContext::Instance().GroupFor(ObjectId::ItemGroup).back());
+    const D3DXVECTOR3 east(1, 0, 0);
+    const D3DXVECTOR3 up(0, 1, 0);
+    const struct {
+        const char* name;
+        int state;
+        D3DXVECTOR3 origin;
+        D3DXVECTOR3 direction;
+        bool hit;
+        float nearest;
+        float farthest;
+    } cases[] = {
+        {"across the closed shaft", Skylid::Closed, {10, 3, 0}, east, true, 18.0f, 20.0f},
+        {"past the closed shaft", Skylid::Closed, {10, 3, 5}, east, false, 0, 0},
+        {"up into the open canopy", Skylid::Open, {33, -20, 0}, up, true, 20.0f, 35.0f},
+        {"wide of the open canopy", Skylid::Open, {60, -20, 0}, up, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        skylid->openState = c.state;
+        float distance = -1;
+        ASSERT_EQ(skylid->RayTest(&c.origin, &c.direction, &distance), c.hit) << c.name;
+        if (!c.hit) continue;
+        EXPECT_GE(distance, c.nearest) << c.name;
+        EXPECT_LE(distance, c.farthest) << c.name;
+    }
+    // Placed elsewhere, the ray starts at the placement: from inside the shaft it meets its skin at once.
+    skylid->openState = Skylid::Closed;
+    D3DXMATRIX elsewhere;
+    D3DXMatrixTranslation(&elsewhere, -50, 0, 0);
+    float distance = -1;
+    EXPECT_TRUE(skylid->RayTestPlaced(&elsewhere, 0, &east, &distance));
+    EXPECT_LT(distance, 2.0f);
+}
+
 }  // namespace
 }  // namespace player_test
