@@ -343,5 +343,42 @@ TEST_F(Boy, DrenchedHeRunsForTheNearestCoverUntilHisRecoveryEnds) {
     EXPECT_LT(Feet().z, -1.0f) << "his own again once dry";
 }
 
+TEST_F(Boy, HeTiltsAndTurnsTheCameraAsHeMoves) {
+    Velokit::Camera& camera = *GameContext::Instance().camera;
+    const struct {
+        const char* name;
+        D3DXVECTOR3 feet;
+        float pitch;
+        const char* script;
+        float lowestPitch;
+        float highestPitch;
+        float finalLow, finalHigh;
+        bool yawTurns;
+    } cases[] = {
+        {"jumping looks down, not below -45", D3DXVECTOR3(0, 0, 0), -40.0f, "1-30 hold Space", -45.0f, 0, -35, -20, false},
+        {"falling looks up, not above 15", D3DXVECTOR3(0, 300, 0), 10.0f, "", 10.0f, 15.0f, 15, 15, false},
+        {"walking lifts a low camera to -20", D3DXVECTOR3(0, 0, -60), -40.0f, "1-60 hold Up", -40.0f, -15, -20, -19, false},
+        {"walking lowers a high camera to -15", D3DXVECTOR3(0, 0, -60), 0.0f, "1-60 hold Up", -16, 0.0f, -16, -15, false},
+        {"walking across the view turns it", D3DXVECTOR3(-60, 0, 0), -18.0f, "1-40 hold Right", -18, -18, -18, -18, true},
+    };
+    for (const auto& c : cases) {
+        Spawn(c.feet);
+        Run("", 1);
+        camera.pitch = c.pitch;
+        camera.yaw = 0;
+        float lowest = c.pitch;
+        float highest = c.pitch;
+        Run(c.script, 40, [&](int) {
+            lowest = std::min(lowest, camera.pitch);
+            highest = std::max(highest, camera.pitch);
+        });
+        EXPECT_GE(lowest, c.lowestPitch - 1e-4f) << c.name;
+        EXPECT_LE(highest, c.highestPitch + 1e-4f) << c.name;
+        EXPECT_GE(camera.pitch, c.finalLow - 1e-4f) << c.name << " ends at " << camera.pitch;
+        EXPECT_LE(camera.pitch, c.finalHigh + 1e-4f) << c.name << " ends at " << camera.pitch;
+        EXPECT_EQ(camera.yaw != 0.0f, c.yawTurns) << c.name << " yaw " << camera.yaw;
+    }
+}
+
 }  // namespace
 }  // namespace player_test
