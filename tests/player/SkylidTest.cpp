@@ -138,6 +138,7 @@ TEST_F(SkylidInHand, OneSwingLaysOneHitSphereThatHitsEachEnemyOnce) {
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->hits, 1);
     EXPECT_EQ(late->taken, 1);
+    EXPECT_EQ(boy->life, 100) << "never its owner";
 }
 
 TEST_F(SkylidInHand, TheGuardStopsOneDropAFrameTheShieldEveryOneAbove) {
