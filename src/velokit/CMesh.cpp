@@ -82,7 +82,7 @@ void CMesh::ComputeFaceData() {
 }
 
 bool IntersectMesh(const CMesh& mesh, const D3DXMATRIX& world, const D3DXVECTOR3& origin,
-                   const D3DXVECTOR3& direction, float* distance) {
+                   const D3DXVECTOR3& direction, float* distance, DWORD* faceIndex) {
     if (mesh.mesh == nullptr) return false;
     D3DXMATRIX inverse;
     // A flattened placement has no model space to test in.
@@ -91,7 +91,8 @@ bool IntersectMesh(const CMesh& mesh, const D3DXMATRIX& world, const D3DXVECTOR3
     D3DXVec3TransformCoord(&localOrigin, &origin, &inverse);
     D3DXVec3TransformNormal(&localDirection, &direction, &inverse);
     BOOL hit = 0;
-    D3DXIntersect(mesh.mesh, &localOrigin, &localDirection, &hit, nullptr, nullptr, nullptr, distance, nullptr, nullptr);
+    D3DXIntersect(mesh.mesh, &localOrigin, &localDirection, &hit, faceIndex, nullptr, nullptr, distance, nullptr,
+                  nullptr);
     return hit == 1;
 }
 

@@ -36,8 +36,10 @@ private:
     void ComputeFaceData();
 };
 
-// A ray in world space against the mesh placed by world; distance is in units of direction.
+// A ray in world space against the mesh placed by world; distance is in units of direction,
+// faceIndex (when given) names the face it meets.
 bool IntersectMesh(const CMesh& mesh, const D3DXMATRIX& world, const D3DXVECTOR3& origin,
-                   const D3DXVECTOR3& direction, float* distance);
+                   const D3DXVECTOR3& direction, float* distance,
+                   DWORD* faceIndex = nullptr);
 
 }  // namespace Velokit

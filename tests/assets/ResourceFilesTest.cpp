@@ -1,4 +1,6 @@
 // The generated files are all there, in the form their readers need.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,7 +228,7 @@ TEST(ResourceFiles, EveryMeshFileIsDirectXText) {
 }
 
 TEST(ResourceFiles, TheGeneratorWritesTheSameBytesEveryRun) {
-    fs::path again = fs::temp_directory_path() / "drizzle_assetgen_again";
+    fs::path again = fs::temp_directory_path() / ("drizzle_assetgen_again_" + std::to_string(::getpid()));
     fs::remove_all(again);
     std::string command = std::string(ASSETGEN_BINARY) + " --out " + again.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -1,5 +1,7 @@
 #include "GraphicsFixture.h"
 
+#include <unistd.h>
+
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -75,7 +77,8 @@ std::string ToString(Rgba c) {
 std::string ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "drizzle_graphics" / (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::temp_directory_path() / ("drizzle_graphics_" + std::to_string(::getpid())) /
+        (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(dir);
     return dir.string();
 }
