@@ -8,13 +8,21 @@
 #include "velokit/ResourceCache.h"
 
 namespace {
+
+// Every footstep lays a ring: ask the cache once, so that a missing picture is reported once, not at each step.
+std::weak_ptr<Velokit::TextureHolder> RingTexture() {
+    static std::weak_ptr<Velokit::TextureHolder> texture =
+        Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/ripples.png", 480, 480, 0);
+    return texture;
+}
+
 // Corner signs of a square board, in the board's corner order.
 constexpr float kSignX[4] = {-1, 1, 1, -1};
 constexpr float kSignY[4] = {1, 1, -1, -1};
 }  // namespace
 
 Ripples::Ripples() {
-    board.texture = Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/ripples.png", 480, 480, 0);
+    board.texture = RingTexture();
     for (int i = 0; i < 4; ++i) {
         board.vertices[i].x = kSignX[i];
         board.vertices[i].y = kSignY[i];

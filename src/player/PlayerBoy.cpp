@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
 #include "app/ZeroFilled.h"
+#include "platform/Win32.h"
 #include "effects/Ripples.h"
 #include "enemies/UnBreakDamage.h"
 #include "player/Skylid.h"
@@ -94,9 +95,9 @@ PlayerBoy::PlayerBoy() {
     invincibleFrames = 0;
     bodyCenter = D3DXVECTOR3(0, 0, 0);
     boyMesh = std::make_shared<Velokit::CSkinMesh>();
-    if (!boyMesh->Load("Resources/Mesh/Boy/Boy.xed.x")) {
-        std::fprintf(stderr, "The boy's mesh Resources/Mesh/Boy/Boy.xed.x could not be loaded.\n");
-    }
+    // Without his mesh he still plays, unseen; the player is told, as for every mesh.
+    const std::string path = "Resources/Mesh/Boy/Boy.xed.x";
+    if (!boyMesh->Load(path)) MessageBoxA(nullptr, (path + "が開けませんでした").c_str(), "Error", MB_OK);
     meshObject.SetMesh(boyMesh);
     meshObject.BindAnimator(animator);
     animator.ChangeAnimation("CloseSkylidStand", 1.0, 1.0f, 0.0);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "BoyStage.h"
 #include "app/GameContext.h"
@@ -378,6 +381,23 @@ TEST_F(Boy, HeTiltsAndTurnsTheCameraAsHeMoves) {
         EXPECT_LE(camera.pitch, c.finalHigh + 1e-4f) << c.name << " ends at " << camera.pitch;
         EXPECT_EQ(camera.yaw != 0.0f, c.yawTurns) << c.name << " yaw " << camera.yaw;
     }
+}
+
+TEST_F(Boy, WithoutHisMeshHeStillWalksAndJumps) {
+    std::filesystem::path empty = std::filesystem::temp_directory_path() / ("drizzle_no_boy_" + std::to_string(getpid()));
+    std::filesystem::create_directories(empty);
+    std::filesystem::current_path(empty);
+    SetUnattendedRun(true);
+    Spawn(D3DXVECTOR3(0, 0, 0), PlayerBoy::SkylidClosed);
+    EXPECT_TRUE(boy->meshObject.nodes.empty());
+    float peak = 0;
+    Run("1-20 hold Up\n25 press Space\n30 press X\n40 press Z", 60, [&](int) { peak = std::max(peak, Feet().y); });
+    EXPECT_GT(Feet().z, 5.0f);
+    EXPECT_GT(peak, 2.0f);
+    D3DXVECTOR3 center = *boy->GetPosition();
+    EXPECT_FALSE(boy->OverlapsPoint(&center, 1.0f)) << "no bones to be hit on";
+    std::filesystem::current_path(DRIZZLE_DATA_DIR);
+    std::filesystem::remove_all(empty);
 }
 
 }  // namespace
