@@ -14,9 +14,13 @@ std::uint32_t StagePlayWorld::PlayerState() const {
 
 void StagePlayWorld::SwitchArea() {
     GameContext& context = GameContext::Instance();
+    if (!context.stage->changePending) return;
     context.player->Succeed();
     context.stage->ChangeArea();
     context.player->Spawn();
-    const D3DXMATRIX& world = context.player->boy->world;
+    PlayerBoy& boy = *context.player->boy;
+    // The light gathered in earlier areas still counts: the new boy goes on from the play's total.
+    boy.count = *context.sunCount;
+    const D3DXMATRIX& world = boy.world;
     context.camera->TurnYawToward(D3DXVECTOR3(world._31, world._32, world._33));
 }

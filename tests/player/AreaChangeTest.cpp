@@ -20,6 +20,7 @@ TEST_F(AreaChange, TheNewBoyKeepsLifeAndSkylidAndStartsAtTheEntrance) {
     old->AddCount(3);
     context.stage->nextArea = 1;
     context.stage->nextEntrance = 1;
+    context.stage->changePending = true;
 
     StagePlayWorld world;
     world.SwitchArea();
@@ -28,7 +29,8 @@ TEST_F(AreaChange, TheNewBoyKeepsLifeAndSkylidAndStartsAtTheEntrance) {
     EXPECT_EQ(context.FindObject(ObjectId::Player), boy) << "registered; the old one went with the area";
     EXPECT_EQ(boy->life, 60);
     EXPECT_EQ(boy->state, PlayerBoy::SkylidOpen);
-    EXPECT_EQ(boy->count, 0);
+    EXPECT_EQ(boy->count, 3) << "the play's gathered light goes on counting";
+    EXPECT_EQ(*context.sunCount, 3);
     EXPECT_EQ(boy->invincibleFrames, 0);
     EXPECT_EQ(boy->moveSpeed, 0.0f);
     const Entrance* entrance = nullptr;
