@@ -36,7 +36,7 @@ std::shared_ptr<TextureHolder>& ResourceCache::GetTexture(const std::string& pat
                                            width == 0 ? D3DX_DEFAULT : width, height == 0 ? D3DX_DEFAULT : height, 1,
                                            0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT,
                                            colorKey, nullptr, nullptr, &texture))) {
-        ReportUnopened(path);
+        if (reportedTextures.insert(path).second) ReportUnopened(path);
         missingTexture.reset();
         return missingTexture;
     }
@@ -48,6 +48,7 @@ std::shared_ptr<TextureHolder>& ResourceCache::GetTexture(const std::string& pat
 void ResourceCache::Clear() {
     meshes.clear();
     textures.clear();
+    reportedTextures.clear();
 }
 
 }  // namespace Velokit

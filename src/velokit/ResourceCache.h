@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/D3D9.h"
 #include "velokit/CMesh.h"
@@ -26,6 +27,8 @@ public:
 
 private:
     std::shared_ptr<TextureHolder> missingTexture;  // what a failed texture request returns: always empty
+    // A texture that fails is asked for again by every new effect; its box shows only once.
+    std::unordered_set<std::string> reportedTextures;
 };
 
 }  // namespace Velokit

@@ -52,13 +52,14 @@ TEST_F(ResourceCacheTest, TextureKeepsTheSizeOfItsFirstRequest) {
     EXPECT_EQ(desc.Width, 128u);
     EXPECT_EQ(desc.Height, 128u);
 
-    // A missing texture is reported at every request and never cached.
+    // A missing texture is never cached, so each request tries again, but its box shows once:
+    // effects ask for their picture every time one starts.
     std::string missing = FixturePath("missing.png");
     testing::internal::CaptureStderr();
     EXPECT_EQ(cache.GetTexture(missing, 64, 64, 0), nullptr);
     EXPECT_EQ(cache.GetTexture(missing, 64, 64, 0), nullptr);
     std::string output = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountOf(output, missing + "が開けませんでした"), 2) << output;
+    EXPECT_EQ(CountOf(output, missing + "が開けませんでした"), 1) << output;
     EXPECT_EQ(cache.textures.count(missing), 0u);
     cache.Clear();
     EXPECT_TRUE(small.expired());
