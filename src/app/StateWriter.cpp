@@ -23,6 +23,7 @@ std::string DescribeState(int frame) {
     out << ",\"control\":" << (context.player != nullptr ? context.player->control : 0);
     out << ",\"sunCount\":" << (context.sunCount != nullptr ? *context.sunCount : 0);
     out << ",\"hud\":" << (context.hud != nullptr ? context.hud->widgets.size() : 0);
+    out << ",\"cameraYaw\":" << (context.camera != nullptr ? context.camera->yaw : 0);
     const PlayerBoy* boy = context.player != nullptr ? context.player->boy : nullptr;
     if (boy != nullptr) {
         const D3DXMATRIX& w = boy->world;
