@@ -22,6 +22,7 @@ constexpr Rgba kPlaster{0.82f, 0.80f, 0.76f, 1};
 constexpr Rgba kStone{0.56f, 0.58f, 0.60f, 1};
 // cool
 constexpr Rgba kGrass{0.40f, 0.55f, 0.45f, 1};
+constexpr Rgba kFir{0.22f, 0.40f, 0.38f, 1};
 constexpr Rgba kPath{0.62f, 0.60f, 0.56f, 1};
 constexpr Rgba kCanopy{0.45f, 0.72f, 0.95f, 1};
 constexpr Rgba kRainBody{0.50f, 0.60f, 0.74f, 1};

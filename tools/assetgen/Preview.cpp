@@ -9,6 +9,7 @@
 #include "Boy.h"
 #include "Catalogue.h"
 #include "Skylid.h"
+#include "Terrain.h"
 #include "TextPainter.h"
 #include "Textures.h"
 #include "XWriter.h"
@@ -190,7 +191,7 @@ void TextureSheet(const fs::path& dir) {
     std::vector<TextureSpec> specs = ScreenAndEffectTextures();
     const char* materials[] = {"boyCoat.png", "boyCloth.png", "skylidCloth.png", "rainyMan.png", "insectBody.png",
                                "insectWing.png", "waterBall.png", "houseWall.png", "houseRoof.png", "houseWood.png",
-                               "stone.png", "rock.png", "grass.png", "path.png", "goalAura.png", "sunItem.png",
+                               "stone.png", "rock.png", "grass.png", "bark.png", "needles.png", "path.png", "goalAura.png", "sunItem.png",
                                "sunRay.png", "sky0.png", "sky1.png", "sky2.png"};
     int count = static_cast<int>(specs.size() + std::size(materials));
     Sheet sheet(8, 220, 240, count);
@@ -301,6 +302,21 @@ void SkylidSheet(const fs::path& dir) {
     sheet.Save(dir / "skylid.png");
 }
 
+// Each area from above and from where the boy arrives, looking the way he faces.
+void AreaSheet(const fs::path& dir) {
+    Sheet sheet(2, 820, 540, 6);
+    for (int area = 0; area < 3; ++area) {
+        Mesh ground = MakeGround(area).ground;
+        Raster above(810, 510);
+        above.Draw(ground, {{0, 520, -420}, {0, 0, -20}, 0.9f});
+        sheet.Add(above.canvas, "Ground" + std::to_string(area) + " from above");
+        Raster arrival(810, 510);
+        arrival.Draw(ground, {{0, 30, -300}, {0, 5, -200}, 1.0f});
+        sheet.Add(arrival.canvas, "Ground" + std::to_string(area) + " at the entrance");
+    }
+    sheet.Save(dir / "areas.png");
+}
+
 }  // namespace
 
 void WritePreview(const std::string& out) {
@@ -310,4 +326,5 @@ void WritePreview(const std::string& out) {
     MeshSheet(dir);
     BoySheet(dir);
     SkylidSheet(dir);
+    AreaSheet(dir);
 }

@@ -62,22 +62,25 @@ const AreaPlan& Plan(int area) {
     return plans[area];
 }
 
-// Distance to the path and the path's height at the nearest point.
+// Distance to the path, and the path's height as seen from here: each stretch's height at
+// its nearest point, weighted so the nearest counts almost alone. Taking only the nearest
+// would leave a step where two stretches of different height are equally near.
 std::pair<float, float> NearestPath(const AreaPlan& plan, float x, float z) {
-    float best = 1e9f, height = 0;
+    float best = 1e9f;
+    double weighted = 0, weights = 0;
     for (std::size_t i = 0; i + 1 < plan.path.size(); ++i) {
         const PathPoint& a = plan.path[i];
         const PathPoint& b = plan.path[i + 1];
         float dx = b.x - a.x, dz = b.z - a.z;
         float t = std::clamp(((x - a.x) * dx + (z - a.z) * dz) / (dx * dx + dz * dz), 0.0f, 1.0f);
         float px = a.x + dx * t - x, pz = a.z + dz * t - z;
-        float d = std::sqrt(px * px + pz * pz);
-        if (d < best) {
-            best = d;
-            height = a.h + (b.h - a.h) * t;
-        }
+        float d2 = px * px + pz * pz;
+        best = std::min(best, std::sqrt(d2));
+        double w = 1.0 / ((d2 + 1.0) * (d2 + 1.0));
+        weighted += w * (a.h + (b.h - a.h) * t);
+        weights += w;
     }
-    return {best, height};
+    return {best, static_cast<float>(weighted / weights)};
 }
 
 constexpr float kPathHalfWidth = 9.0f;
@@ -101,7 +104,7 @@ float Height(const AreaPlan& plan, float x, float z) {
     float open = Smoothstep(kPathHalfWidth + 6, kPathHalfWidth + 45, distance);
     float h = pathHeight + rolling * open;
     for (const Plot& p : plan.plots) {
-        float w = Smoothstep(p.r + 18, p.r, std::hypot(x - p.x, z - p.z));
+        float w = Smoothstep(p.r + 30, p.r, std::hypot(x - p.x, z - p.z));
         h += (NearestPath(plan, p.x, p.z).second - h) * w;
     }
     // Cliffs all round keep the boy in.
@@ -127,6 +130,46 @@ void AddWall(MeshBuilder& b, const AreaPlan& plan, const Wall& w, int stone) {
                              (a + c) * 0.5f + Vec3{0, (bottom + top) * 0.5f, 0});
     b.Box({len, top - bottom, 3}, stone, place);
     b.Box({len + 1, 1, 4}, stone, Mat4::Translation({0, (top - bottom) * 0.5f, 0}) * place);
+}
+
+bool KeepsClear(const AreaPlan& plan, float x, float z, float margin) {
+    if (NearestPath(plan, x, z).first < kPathHalfWidth + margin) return false;
+    for (const Plot& p : plan.plots) {
+        if (std::hypot(x - p.x, z - p.z) < p.r + margin) return false;
+    }
+    // Where the boy arrives and leaves.
+    return std::hypot(x, z + 260) > 40 + margin && std::hypot(x, z - 262) > 40 + margin;
+}
+
+// Faceted fir trees and boulders away from the path, the plots and the rim.
+void AddScenery(MeshBuilder& b, const AreaPlan& plan, int bark, int needles, int boulder) {
+    Random r(plan.seed * 7919U + 3U);
+    int trees = 0, rocks = 0;
+    for (int attempt = 0; attempt < 2000 && (trees < 45 || rocks < 18); ++attempt) {
+        float x = r.Range(-235, 235), z = r.Range(-235, 235);
+        float size = r.Range(0.8f, 1.4f);
+        float turn = r.Range(0, 2 * kPi);
+        bool tree = trees < 45 && (rocks >= 18 || r.Unit() < 0.7f);
+        if (!KeepsClear(plan, x, z, tree ? 12 * size : 6 * size)) continue;
+        float h = Height(plan, x, z);
+        float slope = std::fabs(Height(plan, x + 4, z) - Height(plan, x - 4, z)) +
+                      std::fabs(Height(plan, x, z + 4) - Height(plan, x, z - 4));
+        if (slope > 6) continue;  // not on the cliffs
+        Mat4 place = Mat4::RotationAxis({0, 1, 0}, turn) * Mat4::Translation({x, h, z});
+        if (tree) {
+            b.Lathe({{1.3f * size, -2}, {1.0f * size, 7 * size}, {0, 7.2f * size}}, 6, bark, false, place);
+            for (int k = 0; k < 3; ++k) {
+                float base = (5 + 4.5f * static_cast<float>(k)) * size;
+                float radius = (7.5f - 1.8f * static_cast<float>(k)) * size;
+                b.Lathe({{0, base - 0.5f}, {radius, base}, {0, base + 9 * size}}, 7, needles, false, place);
+            }
+            ++trees;
+        } else {
+            b.Sphere(3.5f * size, 7, 4, boulder,
+                     Mat4::Scaling({1.3f, 0.75f, 1}) * place * Mat4::Translation({0, 0.5f * size, 0}), 0, false);
+            ++rocks;
+        }
+    }
 }
 
 }  // namespace
@@ -194,6 +237,8 @@ GroundPair MakeGround(int area) {
     for (const Wall& w : plan.walls) {
         AddWall(b, plan, w, stone);
     }
+    AddScenery(b, plan, b.AddMaterial(Mat(Palette::kWood, "bark.png", 8)),
+               b.AddMaterial(Mat(Palette::kFir, "needles.png", 8)), rock);
     GroundPair pair;
     pair.ground = b.mesh;
     pair.collision = b.mesh;

@@ -377,8 +377,8 @@ std::vector<TextureSpec> ScreenAndEffectTextures() {
         {"shadow.png", 64, 64, Shadow},
         {"skylidPath.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, {1, 0.98f, 0.9f, 1}, {1, 0.75f, 0.3f, 1}); }},
         {"thunderLight.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, kWhite, {0.6f, 0.65f, 1.0f, 1}); }},
-        {"rain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, kRainStreak, 260, 0.55f, 7); }},
-        {"blackRain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, {0.16f, 0.18f, 0.26f, 1}, 420, 0.8f, 9); }},
+        {"rain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, kRainStreak, 600, 0.5f, 7); }},
+        {"blackRain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, {0.16f, 0.18f, 0.26f, 1}, 800, 0.8f, 9); }},
         {"fadeImage.png", 1280, 720, FadeImage},
         {"titleName1.png", 1200, 210, Title},
         {"titleName2.png", 1200, 80, Subtitle},
@@ -436,6 +436,8 @@ bool PaintMaterialTexture(const std::string& name, Canvas& out) {
              return (std::fmod(v * 6, 1.0f) < 0.07f || x < 0.04f) ? 0.6f : 1.0f; }); }},
         {"rock.png", [] { return Detail(128, 10, 8, 0.45f, nullptr); }},
         {"grass.png", [] { return Detail(128, 11, 16, 0.3f, nullptr); }},
+        {"bark.png", [] { return Detail(64, 15, 4, 0.3f, [](float u, float) { return 0.8f + 0.2f * std::sin(u * 2 * kPi * 6); }); }},
+        {"needles.png", [] { return Detail(64, 16, 8, 0.35f, [](float, float v) { return 0.85f + 0.15f * std::fmod(v * 5, 1.0f); }); }},
         {"path.png", [] { return Detail(128, 12, 32, 0.35f, nullptr); }},
         {"goalAura.png", [] { return Detail(64, 13, 4, 0.2f, [](float, float v) { return 0.8f + 0.2f * (1 - v); }); }},
         {"sunItem.png", [] { return Detail(64, 14, 4, 0.15f, nullptr); }},
@@ -444,7 +446,7 @@ bool PaintMaterialTexture(const std::string& name, Canvas& out) {
              c.Shade([](float, float v) { float k = 0.6f + 0.4f * (1 - v); return Rgba{k, k, k, 1}; });
              return c;
          }},
-        {"sky0.png", [] { return Sky(512, 256, {0.46f, 0.52f, 0.62f, 1}, {0.7f, 0.74f, 0.8f, 1}, {0.6f, 0.63f, 0.7f, 1}, 0.6f, 21, {1, 0.85f, 0.6f, 0.35f}, 0.3f); }},
+        {"sky0.png", [] { return Sky(512, 256, {0.38f, 0.44f, 0.56f, 1}, {0.64f, 0.68f, 0.76f, 1}, {0.6f, 0.63f, 0.7f, 1}, 0.6f, 21, {1, 0.85f, 0.6f, 0.35f}, 0.3f); }},
         {"sky1.png", [] { return Sky(512, 256, {0.38f, 0.58f, 0.82f, 1}, {0.92f, 0.82f, 0.66f, 1}, {0.9f, 0.9f, 0.92f, 1}, 0.35f, 22, {1, 0.8f, 0.45f, 0.6f}, 0.5f); }},
         {"sky2.png", [] { return Sky(512, 256, {0.22f, 0.26f, 0.34f, 1}, {0.45f, 0.48f, 0.55f, 1}, {0.3f, 0.32f, 0.38f, 1}, 0.75f, 23, {0.7f, 0.72f, 0.85f, 0.2f}, 0.7f); }},
     };
