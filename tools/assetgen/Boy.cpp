@@ -150,10 +150,15 @@ void SetLeg(Pose& p, int thigh, float hip, float knee, float ankle) {
 
 float Wave(float phase, float offset = 0) { return std::sin(2 * kPi * (phase + offset)); }
 
-// Right arm carrying the closed Skylid over the shoulder, canopy behind him.
-void ShoulderCarry(Pose& p, float sway) { SetArm(p, RightArm, -25 + sway, -135, 0, 12); }
-// Right arm holding the open Skylid up over his head.
-void HoldUp(Pose& p, float sway) { SetArm(p, RightArm, -60 + sway, -30, -20, 4); }
+// Right arm with the Skylid: open, held up over his head; closed, over the shoulder with
+// the canopy behind him.
+void Carry(Pose& p, bool open, float sway) {
+    if (open) {
+        SetArm(p, RightArm, -60 + sway, -30, -20, 4);
+    } else {
+        SetArm(p, RightArm, -25 + sway, -135, 0, 12);
+    }
+}
 
 void Stride(Pose& p, float phase, float reach, float bounce, float lean) {
     // Right foot lands at phase 0, the left at phase 0.5.
@@ -176,11 +181,7 @@ Pose Stand(float phase, bool open) {
     SetLeg(p, RightThigh, -3, 4, -1);
     SetLeg(p, LeftThigh, 2, 4, -2);
     SetArm(p, LeftArm, 4 + 2 * breath, -12, 0, 8);
-    if (open) {
-        HoldUp(p, 2 * breath);
-    } else {
-        ShoulderCarry(p, 2 * breath);
-    }
+    Carry(p, open, 2 * breath);
     return p;
 }
 
@@ -189,11 +190,7 @@ Pose Move(float phase, bool open) {
     Stride(p, phase, open ? 26 : 32, 0.22f, open ? 6 : 9);
     float c = std::cos(2 * kPi * phase);
     SetArm(p, LeftArm, -28 * c, -25 - 10 * c, 0, 10);
-    if (open) {
-        HoldUp(p, 3 * c);
-    } else {
-        ShoulderCarry(p, 4 * c);
-    }
+    Carry(p, open, (open ? 3 : 4) * c);
     return p;
 }
 
@@ -204,13 +201,11 @@ Pose Air(float phase, bool open) {
     SetLeg(p, LeftThigh, 10 - 4 * w, 40, 10);
     p.angle[Upper1] = {6, 0, 0};
     SetArm(p, LeftArm, -20 - 6 * w, -30, 0, 45);
+    Carry(p, open, (open ? -4 : -10) + 3 * w);
     if (open) {
-        HoldUp(p, -4 + 3 * w);
         // Legs hang loose under the canopy.
         SetLeg(p, RightThigh, -15 + 6 * w, 20, 10);
         SetLeg(p, LeftThigh, 8 - 6 * w, 25, 10);
-    } else {
-        ShoulderCarry(p, -10 + 3 * w);
     }
     return p;
 }

@@ -183,6 +183,27 @@ void MeshBuilder::Limb(Vec3 from, Vec3 to, float r0, float r1, int segments, int
     Lathe(profile, segments, material, true, Mat4::Basis(x, y, z, from), bone, weights);
 }
 
+void MeshBuilder::Sheet(int material, int cols, int rows, const std::function<Vec3(float u, float v)>& at,
+                        const std::function<Vec3(Vec3 p)>& outward, bool smooth) {
+    int first = FaceCount();
+    BeginPart(material);
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= cols; ++i) {
+            float u = static_cast<float>(i) / static_cast<float>(cols);
+            float v = static_cast<float>(j) / static_cast<float>(rows);
+            V(at(u, v), u, 1 - v);
+        }
+    }
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            int a = j * (cols + 1) + i, c = a + cols + 2;
+            Polygon({a, a + 1, c, c - 1}, outward(pendingVertices[static_cast<std::size_t>(a)].p));
+        }
+    }
+    EndPart(smooth);
+    DoubleSideFrom(first);
+}
+
 void MeshBuilder::FlipAll() {
     for (auto& f : mesh.faces) {
         std::swap(f[1], f[2]);

@@ -74,6 +74,11 @@ public:
     void Limb(Vec3 from, Vec3 to, float r0, float r1, int segments, int material, int bone,
               const WeightFn& weights = {});
 
+    // A thin sheet seen from both sides: a grid of cols x rows cells whose corner at
+    // (u, v), each 0 to 1, lies at at(u, v); outward says which way its front faces.
+    void Sheet(int material, int cols, int rows, const std::function<Vec3(float u, float v)>& at,
+               const std::function<Vec3(Vec3 p)>& outward, bool smooth);
+
     // Turns every face inside out (for domes seen from within).
     void FlipAll();
     // Adds a back side to every face from firstFace on, for thin sheets seen from both sides.

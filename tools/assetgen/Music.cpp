@@ -84,6 +84,17 @@ void Drops(Samples& s, int count, std::uint32_t seed, float gain) {
     }
 }
 
+void MixBoth(Stereo& st, const Samples& from, float gain) {
+    Mix(st.left, from, gain);
+    Mix(st.right, from, gain);
+}
+
+// A room round both sides, a little different in each ear.
+void AddStereoReverb(Stereo& st, float size, float wet) {
+    AddReverb(st.left, size, wet);
+    AddReverb(st.right, size * 1.05f, wet);
+}
+
 Sound Interleave(const Stereo& st, float peak) {
     Samples l = st.left, r = st.right;
     float m = 0;
@@ -158,8 +169,7 @@ Sound Title() {
     }
     Mix(st.left, RainBed(n, 401, 0.8f), 0.05f);
     Mix(st.right, RainBed(n, 402, 0.8f), 0.05f);
-    AddReverb(st.left, 1.0f, 0.5f);
-    AddReverb(st.right, 1.07f, 0.5f);
+    AddStereoReverb(st, 1.0f, 0.5f);
     return Interleave(st, 0.7f);
 }
 
@@ -183,8 +193,7 @@ Sound Rain() {
         float swell = std::pow(std::max(0.0f, std::sin(2 * kPi * t)), 6.0f);
         return rumbleFilter(x) * swell;
     });
-    Mix(st.left, rumble, 2.5f);
-    Mix(st.right, rumble, 2.5f);
+    MixBoth(st, rumble, 2.5f);
     return Interleave(st, 0.6f);
 }
 
@@ -211,10 +220,8 @@ Sound Atmosphere() {
     Samples wind = LoopedNoise(n, 602, [&](float x, int i) {
         return air(x) * (0.6f + 0.4f * std::sin(2 * kPi * 4 * static_cast<float>(i) / period));
     });
-    Mix(st.left, wind, 0.08f);
-    Mix(st.right, wind, 0.08f);
-    AddReverb(st.left, 1.2f, 0.7f);
-    AddReverb(st.right, 1.25f, 0.7f);
+    MixBoth(st, wind, 0.08f);
+    AddStereoReverb(st, 1.2f, 0.7f);
     return Interleave(st, 0.6f);
 }
 
@@ -251,12 +258,10 @@ Sound Sparrows() {
     Samples wind = LoopedNoise(n, 702, [&](float x, int i) {
         return breeze(x) * (0.7f + 0.3f * std::sin(2 * kPi * 2 * static_cast<float>(i) / period));
     });
-    Mix(st.left, wind, 0.25f);
-    Mix(st.right, wind, 0.25f);
+    MixBoth(st, wind, 0.25f);
     Drops(st.left, 60, 703, 0.08f);
     Drops(st.right, 60, 704, 0.08f);
-    AddReverb(st.left, 0.8f, 0.25f);
-    AddReverb(st.right, 0.85f, 0.25f);
+    AddStereoReverb(st, 0.8f, 0.25f);
     return Interleave(st, 0.6f);
 }
 

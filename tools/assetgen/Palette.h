@@ -24,7 +24,8 @@ constexpr Rgba kStone{0.56f, 0.58f, 0.60f, 1};
 constexpr Rgba kGrass{0.40f, 0.55f, 0.45f, 1};
 constexpr Rgba kFir{0.22f, 0.40f, 0.38f, 1};
 constexpr Rgba kPath{0.62f, 0.60f, 0.56f, 1};
-constexpr Rgba kCanopy{0.45f, 0.72f, 0.95f, 1};
+// The Skylid's cloth takes its sky blue and warm rim from its texture.
+constexpr Rgba kCanopyCloth{0.95f, 0.95f, 0.95f, 1};
 constexpr Rgba kRainBody{0.50f, 0.60f, 0.74f, 1};
 constexpr Rgba kRainDark{0.30f, 0.36f, 0.48f, 1};
 constexpr Rgba kWater{0.55f, 0.75f, 0.95f, 0.75f};

@@ -85,28 +85,16 @@ Mesh MakeRainyManHead() {
 Mesh MakeRainyManSkirt() {
     MeshBuilder b;
     int skirt = b.AddMaterial(Mat(Palette::kRainDark, "rainyMan.png", 30));
-    b.BeginPart(skirt);
     // A bell that ends in eight drips.
-    const int rows = 6, segments = 24;
-    for (int j = 0; j <= rows; ++j) {
-        float f = static_cast<float>(j) / rows;
-        for (int i = 0; i <= segments; ++i) {
-            float a = 2 * kPi * static_cast<float>(i) / segments;
+    b.Sheet(
+        skirt, 24, 6,
+        [](float u, float f) {
+            float a = 2 * kPi * u;
             float drip = 0.5f + 0.5f * std::cos(8 * a);
             float r = 1.35f + 1.9f * f * f + 0.25f * f * drip;
-            float y = 0.4f - 3.0f * f - 1.1f * f * f * drip;
-            b.V({r * std::cos(a), y, r * std::sin(a)}, static_cast<float>(i) / segments, f);
-        }
-    }
-    int stride = segments + 1;
-    for (int j = 0; j < rows; ++j) {
-        for (int i = 0; i < segments; ++i) {
-            int top = j * stride + i, bottom = top + stride;
-            b.Quad(bottom, top, top + 1, bottom + 1);
-        }
-    }
-    b.EndPart(true);
-    b.DoubleSideFrom(0);
+            return Vec3{r * std::cos(a), 0.4f - 3.0f * f - 1.1f * f * f * drip, r * std::sin(a)};
+        },
+        [](Vec3 p) { return Vec3{p.x, 0, p.z}; }, true);
     return b.mesh;
 }
 
@@ -137,22 +125,15 @@ Mesh MakeInsectBody() {
 Mesh MakeInsectWing() {
     MeshBuilder b;
     int wing = b.AddMaterial(Mat(Palette::kWing, "insectWing.png", 60));
-    b.BeginPart(wing);
     // A thin leaf standing up from its root; the body flaps it out to the side.
-    const int rows = 6;
-    for (int j = 0; j <= rows; ++j) {
-        float f = static_cast<float>(j) / rows;
-        float y = 0.3f + 5.2f * f;
-        float half = 1.25f * std::sin(kPi * std::min(1.0f, f * 1.05f + 0.05f));
-        float sweep = -0.6f * f;
-        b.V({0, y, sweep + half}, 0, 1 - f);
-        b.V({0, y, sweep - half * 0.8f}, 1, 1 - f);
-    }
-    for (int j = 0; j < rows; ++j) {
-        b.Polygon({2 * j, 2 * j + 2, 2 * j + 3, 2 * j + 1}, {1, 0, 0});
-    }
-    b.EndPart(false);
-    b.DoubleSideFrom(0);
+    b.Sheet(
+        wing, 1, 6,
+        [](float u, float f) {
+            float half = 1.25f * std::sin(kPi * std::min(1.0f, f * 1.05f + 0.05f));
+            float edge = u < 0.5f ? half : -half * 0.8f;
+            return Vec3{0, 0.3f + 5.2f * f, -0.6f * f + edge};
+        },
+        [](Vec3) { return Vec3{1, 0, 0}; }, false);
     return b.mesh;
 }
 

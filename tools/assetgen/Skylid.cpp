@@ -51,34 +51,23 @@ Mesh MakeSkylidRib() {
 
 Mesh MakeSkylidPanel() {
     MeshBuilder b;
-    int cloth = b.AddMaterial(Mat(Palette::kCanopy, "skylidCloth.png", 12));
-    b.BeginPart(cloth);
-    // Rows from the pivot to the rim; the rim sags between ribs into soft scallops.
-    const int rows = 6, cols = 4;
-    for (int j = 0; j <= rows; ++j) {
-        float fy = static_cast<float>(j) / rows;
-        for (int i = 0; i <= cols; ++i) {
-            float fx = static_cast<float>(i) / cols * 2 - 1;
-            float hw = kPanelHalfWidth * fy;
-            float y = kSkylidRibLength * fy - 0.45f * fx * fx * fy * fy;
-            b.V({fx * hw, y, 0.04f * fy * (1 - fx * fx)}, (fx + 1) * 0.5f, 1 - fy);
-        }
-    }
-    for (int j = 0; j < rows; ++j) {
-        for (int i = 0; i < cols; ++i) {
-            int a = j * (cols + 1) + i, c = a + cols + 2;
-            b.Polygon({a, a + 1, c, c - 1}, {0, 0, 1});
-        }
-    }
-    b.EndPart(true);
-    b.DoubleSideFrom(0);
+    int cloth = b.AddMaterial(Mat(Palette::kCanopyCloth, "skylidCloth.png", 12));
+    // From the pivot to the rim, which sags between ribs into soft scallops.
+    b.Sheet(
+        cloth, 4, 6,
+        [](float u, float fy) {
+            float fx = u * 2 - 1;
+            return Vec3{fx * kPanelHalfWidth * fy, kSkylidRibLength * fy - 0.45f * fx * fx * fy * fy,
+                        0.04f * fy * (1 - fx * fx)};
+        },
+        [](Vec3) { return Vec3{0, 0, 1}; }, true);
     return b.mesh;
 }
 
 Mesh MakeClosedSkylid() {
     MeshBuilder b;
     AddHandleAndShaft(b);
-    int cloth = b.AddMaterial(Mat(Palette::kCanopy, "skylidCloth.png", 12));
+    int cloth = b.AddMaterial(Mat(Palette::kCanopyCloth, "skylidCloth.png", 12));
     int metal = b.AddMaterial(Mat(Palette::kMetal, "", 40));
     float top = kPivot + kSkylidRibLength;
     // The folded cloth: eight soft pleats widening toward the rib tips.

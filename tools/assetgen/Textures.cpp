@@ -27,6 +27,21 @@ TextPainter& Sans() {
     return p;
 }
 
+// A box blur of a w x h grid along x (step 1) or y (step w), clamped at the edges.
+void BoxBlur(const std::vector<float>& in, std::vector<float>& out, int w, int h, int radius, bool alongY) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float s = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                int xx = alongY ? x : std::clamp(x + k, 0, w - 1);
+                int yy = alongY ? std::clamp(y + k, 0, h - 1) : y;
+                s += in[static_cast<std::size_t>(yy) * w + xx];
+            }
+            out[static_cast<std::size_t>(y) * w + x] = s / static_cast<float>(2 * radius + 1);
+        }
+    }
+}
+
 // Blurs the alpha of a canvas into a soft halo of one colour.
 Canvas Halo(const Canvas& src, int radius, Rgba colour) {
     int w = src.Width(), h = src.Height();
@@ -37,26 +52,8 @@ Canvas Halo(const Canvas& src, int radius, Rgba colour) {
         }
     }
     for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float s = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    int xx = std::clamp(x + k, 0, w - 1);
-                    s += a[static_cast<std::size_t>(y) * w + xx];
-                }
-                tmp[static_cast<std::size_t>(y) * w + x] = s / static_cast<float>(2 * radius + 1);
-            }
-        }
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float s = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    int yy = std::clamp(y + k, 0, h - 1);
-                    s += tmp[static_cast<std::size_t>(yy) * w + x];
-                }
-                a[static_cast<std::size_t>(y) * w + x] = s / static_cast<float>(2 * radius + 1);
-            }
-        }
+        BoxBlur(a, tmp, w, h, radius, false);
+        BoxBlur(tmp, a, w, h, radius, true);
     }
     Canvas out(w, h);
     for (int y = 0; y < h; ++y) {
@@ -404,11 +401,11 @@ bool PaintMaterialTexture(const std::string& name, Canvas& out) {
              Canvas c(128, 128);
              c.Shade([](float u, float v) {
                  // v runs from the rim (0) to the pivot (1): a warm band at the rim.
-                 Rgba sky = Mix({1, 1, 1, 1}, {0.8f, 0.88f, 1.0f, 1}, v);
+                 Rgba sky = Mix({0.55f, 0.8f, 1.0f, 1}, {0.35f, 0.62f, 0.92f, 1}, v);
                  float band = Smoothstep(0.14f, 0.08f, v) * Smoothstep(0.0f, 0.03f, v);
                  float seam = Smoothstep(0.06f, 0.0f, std::min(u, 1 - u));
-                 Rgba col = Mix(sky, {1.0f, 0.82f, 0.4f, 1}, band);
-                 return Mix(col, {0.85f, 0.9f, 1, 1}, seam * 0.5f);
+                 Rgba col = Mix(sky, {1.0f, 0.8f, 0.35f, 1}, band);
+                 return Mix(col, {0.8f, 0.9f, 1, 1}, seam * 0.5f);
              });
              return c;
          }},
