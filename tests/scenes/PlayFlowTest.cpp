@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "ScriptedKeys.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
+#include "platform/ImageFile.h"
+#include "velokit/ShaderManager.h"
 #include "player/PlayerBoy.h"
 
 namespace {
@@ -14,16 +19,24 @@ namespace {
 // the first stage of the real data. The tests set the boy's bits themselves.
 class PlayFlow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(false); }
+    // With a window the frames are drawn too, so that the test can look at them.
+    void Open(bool window) {
         previous = std::filesystem::current_path();
         std::filesystem::current_path(DRIZZLE_DATA_DIR);
         RunOptions options;
         options.noPace = true;
-        ASSERT_TRUE(GameApp::Instance().InitializeHeadless(options));
+        options.fullScreen = false;
+        ASSERT_TRUE(window ? GameApp::Instance().Initialize(options) : GameApp::Instance().InitializeHeadless(options));
+        Velokit::ShaderManager::Instance().Load();
         GameContext::Instance().Initialize();
+        opened = true;
     }
     void TearDown() override {
+        if (!opened) return;
         GameContext::Instance().Finalize();
+        Velokit::ShaderManager::Instance().Release();
+        GameApp::Instance().Shutdown();
         std::filesystem::current_path(previous);
     }
     GameContext& Context() { return GameContext::Instance(); }
@@ -34,6 +47,33 @@ protected:
             Context().objects->FlushKills();
             Context().hud->FlushDisposeList();
         }
+    }
+    // The current frame's picture, drawn as the frame loop draws it.
+    void Draw(std::vector<std::uint8_t>& pixels) {
+        IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
+        device->BeginScene();
+        Context().sceneManager->Draw();
+        device->EndScene();
+        pixels = device->ReadBackBuffer();
+    }
+    // Pixels brighter than anything the dimmed play can show, in a band of rows.
+    static int Bright(const std::vector<std::uint8_t>& pixels, int top, int bottom) {
+        int n = 0;
+        for (std::size_t i = static_cast<std::size_t>(top) * 1280 * 4; i < static_cast<std::size_t>(bottom) * 1280 * 4;
+             i += 4) {
+            n += (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3 > 150 ? 1 : 0;
+        }
+        return n;
+    }
+    // Mean brightness of a band of rows.
+    static double Rows(const std::vector<std::uint8_t>& pixels, int top, int bottom) {
+        double sum = 0;
+        for (std::size_t i = static_cast<std::size_t>(top) * 1280 * 4; i < static_cast<std::size_t>(bottom) * 1280 * 4;
+             i += 4) {
+            sum += (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3.0;
+        }
+        return sum / ((bottom - top) * 1280);
     }
     int Scene() { return Context().sceneManager->Current()->SceneNumber(); }
     std::string Event() {
@@ -50,7 +90,16 @@ protected:
     }
 
     std::filesystem::path previous;
+    bool opened = false;
     int frame = 0;
+};
+
+class PlayPictures : public PlayFlow {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+        Open(true);
+    }
 };
 
 TEST_F(PlayFlow, DeathDimsTheScreenAndEnterAfterTheDimmingReturnsToTheTitle) {
@@ -105,6 +154,23 @@ TEST_F(PlayFlow, DeathOnAnAreaChangerGivesWayToTheAreaChangeWhichKeepsLifeAndLig
     EXPECT_EQ(Boy()->state & PlayerBoy::Dead, 0u);
     Boy()->AddCount(1);
     EXPECT_EQ(*Context().sunCount, 3) << "light gathered in every area of the play counts";
+}
+
+TEST_F(PlayPictures, GameOverDimsThePlayUnderTheRisingCaption) {
+    StartPlay();
+    std::vector<std::uint8_t> play, over;
+    Draw(play);
+    Boy()->state |= PlayerBoy::Dead;
+    Frames(40);  // dimmed to 150 in 24 frames, the caption up at 400 in 32
+    Draw(over);
+    std::string dir = std::filesystem::temp_directory_path() / "drizzle-scenes-gameover";
+    std::filesystem::create_directories(dir);
+    WritePng(dir + "/play.png", 1280, 720, play);
+    WritePng(dir + "/over.png", 1280, 720, over);
+    // Above the caption the play is dimmed to 105/255 of itself.
+    EXPECT_NEAR(Rows(over, 0, 380), Rows(play, 0, 380) * 105 / 255, 4);
+    EXPECT_EQ(Bright(over, 0, 400), 0);
+    EXPECT_GT(Bright(over, 400, 600), 5000) << "the caption's letters from 400 down";
 }
 
 }  // namespace
