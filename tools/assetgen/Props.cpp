@@ -53,17 +53,16 @@ Mesh MakeRainyManBody() {
     MeshBuilder b;
     int body = b.AddMaterial(Mat(Palette::kRainBody, "rainyMan.png", 30));
     int dark = b.AddMaterial(Mat(Palette::kRainDark, "rainyMan.png", 30));
-    b.Lathe({{0, -2.7f}, {1.3f, -2.5f}, {1.6f, -1.2f}, {1.8f, 0.4f}, {1.5f, 1.7f}, {0.8f, 2.5f},
+    // A soft body of water, widest at the chest, running down into the skirt.
+    b.Lathe({{0, -2.8f}, {1.2f, -2.6f}, {1.45f, -1.4f}, {1.75f, 0.3f}, {1.6f, 1.6f}, {0.9f, 2.5f},
              {0, 2.8f}},
             14, body, true, Mat4::Scaling({1, 1, 0.85f}));
-    // Drooping arms like runs of water.
+    // Arms that hang like runs of water, each ending in a drop.
     for (float side : {-1.0f, 1.0f}) {
-        b.Limb({side * 1.5f, 1.3f, 0}, {side * 2.6f, -0.6f, 0.3f}, 0.5f, 0.35f, 8, body, 0);
-        b.Lathe({{0, -0.9f}, {0.25f, -0.4f}, {0.42f, 0.1f}, {0, 0.45f}}, 8, dark, true,
-                At({side * 2.7f, -1.2f, 0.35f}));
+        b.Limb({side * 1.45f, 1.4f, 0}, {side * 2.4f, -0.5f, 0.35f}, 0.48f, 0.3f, 8, body, 0);
+        b.Lathe({{0, -1.0f}, {0.22f, -0.55f}, {0.4f, -0.05f}, {0.3f, 0.3f}, {0, 0.45f}}, 8, dark, true,
+                At({side * 2.5f, -1.0f, 0.4f}));
     }
-    b.Lathe({{0, -0.1f}, {1.6f, 0}, {1.6f, 0.25f}, {0, 0.3f}}, 14, dark, true,
-            ScaledAt({1.12f, 1, 0.95f}, {0, -1.9f, 0}));
     return b.mesh;
 }
 
