@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/GLInfoLog.h"
 #include "platform/TextureImage.h"
 
 namespace {
@@ -21,16 +22,6 @@ void SetMessage(ID3DXBuffer** errors, const std::string& text) {
     std::memcpy((*errors)->GetBufferPointer(), text.c_str(), text.size() + 1);
 }
 
-// The compiler's or linker's text for a shader or a program.
-std::string InfoLog(GLuint object, void (*getLength)(GLuint, GLenum, GLint*),
-                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
-    GLint length = 0;
-    getLength(object, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    return log.c_str();
-}
-
 // 0 with the compiler's text in log when a stage does not compile or the two do not link.
 GLuint CompileProgram(const EffectSource& source, const std::string& fileName, std::string& log) {
     GLuint program = glCreateProgram();
@@ -44,7 +35,7 @@ GLuint CompileProgram(const EffectSource& source, const std::string& fileName, s
         GLint compiled = GL_FALSE;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
         if (compiled != GL_TRUE) {
-            log += fileName + (fragment ? " [fragment]:\n" : " [vertex]:\n") + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+            log += fileName + (fragment ? " [fragment]:\n" : " [vertex]:\n") + ShaderInfoLog(shader);
             ok = false;
         }
         glAttachShader(program, shader);
@@ -55,7 +46,7 @@ GLuint CompileProgram(const EffectSource& source, const std::string& fileName, s
         GLint linked = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         if (linked != GL_TRUE) {
-            log += fileName + " (link):\n" + InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
+            log += fileName + " (link):\n" + ProgramInfoLog(program);
             ok = false;
         }
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/D3D9.h"
+#include "platform/GLInfoLog.h"
 
 namespace {
 
@@ -169,9 +170,7 @@ GLuint Compile(GLenum type, const char* statesSource, const char* body) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "The fixed-function program does not compile:\n%s\n", log);
+        std::fprintf(stderr, "The fixed-function program does not compile:\n%s\n", ShaderInfoLog(shader).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -238,9 +237,7 @@ FixedFunctionProgram::Variant* FixedFunctionProgram::Find(const GLint (&states)[
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "The fixed-function program does not link:\n%s\n", log);
+        std::fprintf(stderr, "The fixed-function program does not link:\n%s\n", ProgramInfoLog(program).c_str());
         glDeleteProgram(program);
         return nullptr;
     }
