@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchDisplay.h"
 #include "app/GraphicsDevice.h"
-#include "platform/Window.h"
 #include "velokit/CTexture.h"
 #include "velokit/TexturePolygonBoard.h"
 
@@ -27,14 +27,9 @@ void FillPattern(IDirect3DTexture9* texture, UINT size) {
 }
 
 void FrameOfBoardsAndSprites(benchmark::State& state) {
-    Window* window = Window::Create("bench", 1280, 720);
+    BenchDisplay display(state);
+    if (!display.Ready()) return;
     GraphicsDevice& graphics = GraphicsDevice::Instance();
-    if (window == nullptr || !graphics.Initialize(window, 1280, 720, false)) {
-        state.SkipWithError("no display");
-        delete window;
-        return;
-    }
-    graphics.SetDefaultStates();
     IDirect3DDevice9* device = graphics.Device();
 
     IDirect3DTexture9* boardTexture = nullptr;
@@ -81,17 +76,12 @@ void FrameOfBoardsAndSprites(benchmark::State& state) {
         glFinish();  // the frame counts only once the GPU has drawn it
     }
     if (state.iterations() > 0) {
-        // Frame time over 16 ms: below 1 fits the frame loop.
         state.counters["boards"] = kBoards;
         state.counters["sprites"] = kSprites;
-        state.counters["budget_share"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) * 16e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        ReportBudgetShare(state);
     }
     spriteTexture.Release();
     holder.reset();
-    graphics.Release();
-    delete window;
-    Window::ShutdownDisplay();
 }
 
 }  // namespace

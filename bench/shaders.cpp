@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "app/GameContext.h"
+#include "BenchDisplay.h"
 #include "app/GraphicsDevice.h"
 #include "platform/ID3DXMesh.h"
-#include "platform/Window.h"
 #include "velokit/ShaderManager.h"
 
 namespace {
@@ -67,14 +67,9 @@ std::shared_ptr<Velokit::CMesh> MakeGrid(IDirect3DDevice9* device, int cells, fl
 }
 
 void FrameOfShadedMeshes(benchmark::State& state) {
-    Window* window = Window::Create("bench", 1280, 720);
+    BenchDisplay display(state);
+    if (!display.Ready()) return;
     GraphicsDevice& graphics = GraphicsDevice::Instance();
-    if (window == nullptr || !graphics.Initialize(window, 1280, 720, false)) {
-        state.SkipWithError("no display");
-        delete window;
-        return;
-    }
-    graphics.SetDefaultStates();
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(DRIZZLE_DATA_DIR);
     Velokit::ShaderManager& shaders = Velokit::ShaderManager::Instance();
@@ -115,20 +110,15 @@ void FrameOfShadedMeshes(benchmark::State& state) {
         glFinish();  // the frame counts only once the GPU has drawn it
     }
     if (state.iterations() > 0) {
-        // Frame time over 16 ms: below 1 fits the frame loop.
         state.counters["objects"] = kObjects;
-        state.counters["budget_share"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) * 16e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        ReportBudgetShare(state);
     }
     sky.reset();
     ground.reset();
     object.reset();
     context.Finalize();
     shaders.Release();
-    graphics.Release();
     std::filesystem::current_path(previous);
-    delete window;
-    Window::ShutdownDisplay();
 }
 
 }  // namespace
