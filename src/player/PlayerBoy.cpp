@@ -12,6 +12,7 @@
 #include "enemies/UnBreakDamage.h"
 #include "player/Skylid.h"
 #include "sound/SoundManager.h"
+#include "world/MoveMath.h"
 
 namespace {
 
@@ -65,24 +66,6 @@ D3DXVECTOR3 Flat(D3DXVECTOR3 v) {
 }
 
 SoundManager& Sounds() { return SoundManager::Instance(); }
-
-// Slows a speed toward 0 without crossing it.
-float ApplyFriction(float speed, float friction) {
-    if (speed > 0) return std::max(0.0f, speed - friction);
-    if (speed < 0) return std::min(0.0f, speed + friction);
-    return speed;
-}
-
-// How far to move along the wall normal so that the ray's start stays kWallGap from the wall.
-bool WallPush(const D3DXVECTOR3& motion, const D3DXVECTOR3& normal, float distance, D3DXVECTOR3& push) {
-    D3DXVECTOR3 back = -motion;
-    float k = D3DXVec3Dot(&back, &normal);
-    if (std::fabs(k) < 1e-6f) return false;
-    float t = std::fabs(kWallGap / k);
-    if (t <= distance) return false;
-    push = normal * ((t - distance) * k);
-    return true;
-}
 
 }  // namespace
 
@@ -223,7 +206,7 @@ bool PlayerBoy::ResolveObstacles(D3DXVECTOR3& contact) {
             float distance = 0;
             if (!obstacle->Collide(&center, radius, &normal, &distance)) break;
             D3DXVECTOR3 push;
-            if (WallPush(motion, normal, distance, push)) Move(push);
+            if (WallPush(motion, normal, distance, kWallGap, push)) Move(push);
         }
         if (!underRoof) {
             D3DXVECTOR3 from = CurrentCenter();
@@ -246,7 +229,7 @@ void PlayerBoy::PushFromStageWalls() {
         float distance = 0;
         if (!stage->ground.RayTestNormal(&center, &normal, &distance) || std::fabs(normal.y) > 0.5f) return;
         D3DXVECTOR3 push;
-        if (WallPush(motion, normal, distance, push)) Move(push);
+        if (WallPush(motion, normal, distance, kWallGap, push)) Move(push);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameContext.h"
+#include "world/MoveMath.h"
 #include "world/ObjectId.h"
 
 namespace {
@@ -35,4 +37,19 @@ void CharacterBase::TurnToward(D3DXVECTOR3* direction, float maxDegrees) {
     D3DXMATRIX turn;
     D3DXMatrixRotationY(&turn, step);
     world = turn * world;
+}
+
+void CharacterBase::PushFromStageWall(const D3DXVECTOR3& along, float gap) {
+    Stage* stage = GameContext::Instance().stage;
+    if (stage == nullptr) return;
+    D3DXVECTOR3 from = *GetPosition();
+    D3DXVECTOR3 normal;
+    D3DXVec3Normalize(&normal, &along);
+    float distance = 0;
+    if (!stage->ground.RayTestNormal(&from, &normal, &distance) || std::fabs(normal.y) > 0.5f) return;
+    D3DXVECTOR3 push;
+    if (!WallPush(along, normal, distance, gap, push)) return;
+    world._41 += push.x;
+    world._42 += push.y;
+    world._43 += push.z;
 }

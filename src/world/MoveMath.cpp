@@ -1,0 +1,20 @@
+#include "world/MoveMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+float ApplyFriction(float speed, float step) {
+    if (speed > 0) return std::max(0.0f, speed - step);
+    if (speed < 0) return std::min(0.0f, speed + step);
+    return speed;
+}
+
+bool WallPush(const D3DXVECTOR3& along, const D3DXVECTOR3& normal, float distance, float gap, D3DXVECTOR3& push) {
+    D3DXVECTOR3 back = -along;
+    float k = D3DXVec3Dot(&back, &normal);
+    if (std::fabs(k) < 1e-6f) return false;
+    float t = std::fabs(gap / k);
+    if (t <= distance) return false;
+    push = normal * ((t - distance) * k);
+    return true;
+}
