@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "HeadlessGame.h"
 #include "TestMeshes.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
@@ -16,22 +17,14 @@
 namespace player_test {
 
 void BoyStage::SetUp() {
-    std::filesystem::current_path(DRIZZLE_DATA_DIR);
-    // Sounds play on OpenAL Soft's silent device, so that the tests can ask what is playing.
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    RunOptions options;
-    options.noPace = true;
-    ASSERT_TRUE(GameApp::Instance().InitializeHeadless(options));
-    SoundManager::Instance().Initialize(GameApp::Instance().Window());
+    StartHeadlessGame();
     GameContext& context = GameContext::Instance();
-    context.Initialize();
     static const std::string room = WriteScratch("room.x", RoomMesh(kRoomHalf, 60.0f));
     context.stage->ground.collisionMesh = Velokit::ResourceCache::Instance().GetMesh(room);
 }
 
 void BoyStage::TearDown() {
-    GameContext::Instance().Finalize();
-    SoundManager::Instance().Release();
+    StopHeadlessGame();
 }
 
 PlayerBoy* BoyStage::Spawn(const D3DXVECTOR3& feet, std::uint32_t skylidBits) {
