@@ -6,6 +6,7 @@
 #include "app/ZeroFilled.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
+#include "velokit/ResourceCache.h"
 #include "velokit/ShaderManager.h"
 
 GameApp& GameApp::Instance() {
@@ -62,56 +63,73 @@ DWORD GameApp::SleepTimeFor(DWORD frameStart, DWORD now) {
 }
 
 void GameApp::Run() {
+    BeginRun();
+    while (RunFrame()) {
+    }
+    EndRun();
+}
+
+void GameApp::BeginRun() {
     SoundManager::Instance().Initialize(window);
     Velokit::ShaderManager::Instance().Load();
-    GameContext& context = GameContext::Instance();
-    context.Initialize();
-
-    KeyInput& input = KeyInput::Instance();
-    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    GameContext::Instance().Initialize();
     frame = 1;
     control->BeginFrame(frame, window);
+}
+
+bool GameApp::RunFrame() {
+    GameContext& context = GameContext::Instance();
     for (;;) {
         if (context.quitRequested) {
             quit = true;
         }
         if (quit) {
-            break;
+            return false;
         }
         MSG msg;
-        if (PeekMessageA(&msg, window)) {
-            WindowProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-            continue;
+        if (!PeekMessageA(&msg, window)) {
+            break;
         }
-        DWORD frameStart = timeGetTime();
-        input.UpdateKeyboard();
-        input.UpdateMouse(window);
-        control->AfterSample(frame);
-        context.sceneManager->Update();
-        context.objects->FlushKills();
-        context.hud->FlushDisposeList();
-        control->AfterUpdate(frame);
-
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
-        device->BeginScene();
-        context.sceneManager->Draw();
-        device->EndScene();
-        control->AfterDraw(frame);
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        input.SetWheelDelta(0);
-
-        framesRun = frame;
-        if (control->IsLastFrame(frame)) {
-            quit = true;
-        }
-        control->BeginFrame(++frame, window);
-        DWORD sleep = SleepTimeFor(frameStart, timeGetTime());
-        if (sleep > 0 && control->Paced()) {
-            Sleep(sleep);
-        }
+        WindowProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
+    KeyInput& input = KeyInput::Instance();
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    DWORD frameStart = timeGetTime();
+    control->FrameStarted();
+    input.UpdateKeyboard();
+    input.UpdateMouse(window);
+    control->AfterSample(frame);
+    context.sceneManager->Update();
+    context.objects->FlushKills();
+    context.hud->FlushDisposeList();
+    control->AfterUpdate(frame);
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
+    device->BeginScene();
+    context.sceneManager->Draw();
+    device->EndScene();
+    control->AfterDraw(frame);
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    control->AfterPresent(frame);
+    input.SetWheelDelta(0);
+
+    framesRun = frame;
+    if (control->IsLastFrame(frame)) {
+        quit = true;
+    }
+    control->BeginFrame(++frame, window);
+    DWORD sleep = SleepTimeFor(frameStart, timeGetTime());
+    if (sleep > 0 && control->Paced()) {
+        Sleep(sleep);
+    }
+    return true;
+}
+
+void GameApp::EndRun() {
     control->Finish();
-    context.Finalize();
+    GameContext::Instance().Finalize();
+    // Nothing holds a mesh or texture any more; they go before the device does.
+    Velokit::ResourceCache::Instance().Clear();
 }
 
 void GameApp::Shutdown() {

@@ -18,6 +18,11 @@ public:
     // No display and no drawing: the frame loop over a headless window, for tests.
     bool InitializeHeadless(const RunOptions& options);
     void Run();
+    // Run in steps, for tests that look between frames: the start-up before the first frame,
+    // one frame (false, doing nothing, once the loop has ended) and the steps after the loop.
+    void BeginRun();
+    bool RunFrame();
+    void EndRun();
     void Shutdown();
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

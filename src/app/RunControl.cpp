@@ -2,12 +2,19 @@
 
 #include <cstdio>
 
+#include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "app/GraphicsDevice.h"
 #include "app/KeyInput.h"
 #include "app/StateWriter.h"
 #include "platform/ImageFile.h"
 #include "platform/InputSource.h"
+
+RunControl::RunControl(const RunOptions& options) : options(options) {
+    if (!options.statsPath.empty() && !stats.Open(options.statsPath)) {
+        std::fprintf(stderr, "Cannot write the stats file %s\n", options.statsPath.c_str());
+    }
+}
 
 void RunControl::BeginFrame(int frame, HWND window) {
     InputSource::Instance().BeginFrame(frame, window);
@@ -31,6 +38,7 @@ void RunControl::AfterSample(int frame) {
 }
 
 void RunControl::AfterUpdate(int frame) {
+    stats.Updated();
     for (const auto& [at, path] : options.states) {
         if (at == frame && !WriteStateFile(path, frame)) {
             std::fprintf(stderr, "Cannot write the state file %s\n", path.c_str());
@@ -39,6 +47,7 @@ void RunControl::AfterUpdate(int frame) {
 }
 
 void RunControl::AfterDraw(int frame) {
+    stats.Drawn();
     for (const auto& [at, path] : options.captures) {
         if (at != frame) {
             continue;
@@ -49,6 +58,14 @@ void RunControl::AfterDraw(int frame) {
             std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
         }
     }
+    stats.PresentStarted();
+}
+
+void RunControl::AfterPresent(int frame) {
+    if (!stats.IsOpen()) return;
+    const GameContext& context = GameContext::Instance();
+    const SceneBase* scene = context.sceneManager->Current();
+    stats.Presented(frame, scene != nullptr ? scene->SceneNumber() : 0, context.stage->CurrentArea());
 }
 
 void RunControl::OnClose(int frame) {

@@ -3,19 +3,23 @@
 // and captures at given frames, and an end after a number of frames.
 #include <string>
 
+#include "app/FrameStats.h"
 #include "app/RunOptions.h"
 #include "platform/InputRecorder.h"
 #include "platform/Win32.h"
 
 class RunControl {
 public:
-    explicit RunControl(const RunOptions& options) : options(options) {}
+    explicit RunControl(const RunOptions& options);
 
     // Before frame N's messages are pumped.
     void BeginFrame(int frame, HWND window);
+    // When the frame's own time starts, after the messages.
+    void FrameStarted() { stats.FrameStarted(); }
     void AfterSample(int frame);
     void AfterUpdate(int frame);
     void AfterDraw(int frame);
+    void AfterPresent(int frame);
     // True when the run ends after this frame.
     bool IsLastFrame(int frame) const { return options.frames > 0 && frame >= options.frames; }
     bool Paced() const { return !options.noPace; }
@@ -25,4 +29,5 @@ public:
 private:
     RunOptions options;
     InputRecorder recorder;
+    FrameStats stats;
 };

@@ -1,6 +1,7 @@
 #include "app/RunOptions.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -38,6 +39,9 @@ const char* RunOptions::Usage() {
            "  --capture N:FILE.png  write the picture of frame N (repeatable)\n"
            "  --state N:FILE.json   write the game's state after frame N's update (repeatable)\n"
            "  --record FILE         write this run's input as a script, to replay with --script\n"
+           "  --stats FILE          write one CSV line per frame: frame, scene, area, update ms,\n"
+           "                        draw ms (issuing the draw calls), present ms (waiting for\n"
+           "                        the picture), whole frame ms (without the pacing sleep)\n"
            "  --help                show this text\n"
            "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
            "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
@@ -73,6 +77,10 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             if (!value(scriptPath)) return false;
         } else if (option == "--record") {
             if (!value(recordPath)) return false;
+        } else if (option == "--stats") {
+            if (!value(statsPath)) return false;
+            // The game enters its data folder before it opens the file.
+            statsPath = std::filesystem::absolute(statsPath).string();
         } else if (option == "--seed") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 0, 0xFFFFFFFFll, number)) {

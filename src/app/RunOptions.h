@@ -18,6 +18,7 @@ struct RunOptions {
     std::vector<std::pair<int, std::string>> captures;
     std::vector<std::pair<int, std::string>> states;
     std::string recordPath;
+    std::string statsPath;
     bool help = false;
 
     // False with a one-line reason on a bad option.

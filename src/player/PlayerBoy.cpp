@@ -437,7 +437,8 @@ void PlayerBoy::UseSkylid() {
 }
 
 void PlayerBoy::SetAnimation(int set, float duration) {
-    if (FrontTrack().setIndex == set) return;
+    // A mesh without this set keeps whatever it plays.
+    if (set >= static_cast<int>(animator.animationSets.size()) || FrontTrack().setIndex == set) return;
     animator.CrossFade(set, 1.0, 0.0, 0.0, duration);
 }
 
@@ -471,14 +472,17 @@ bool PlayerBoy::OverlapsPoint(const D3DXVECTOR3* point, float otherRadius) {
         const char* bone;
         float reach;
     } parts[] = {{"Head", 1.25f}, {"Upper2", 1.5f}, {"Center", 2.0f}};
+    bool anyBone = false;
     for (const auto& part : parts) {
         const Velokit::CMeshObject::BoneNode* node = meshObject.FindBone(part.bone);
         if (node == nullptr) continue;
+        anyBone = true;
         D3DXVECTOR3 offset = *point - Row(node->combined, 3);
         float reach = otherRadius + part.reach;
         if (D3DXVec3LengthSq(&offset) <= reach * reach) return true;
     }
-    return false;
+    // Without these bones his body sphere is all there is to hit.
+    return !anyBone;
 }
 
 void PlayerBoy::AddCount(int n) {

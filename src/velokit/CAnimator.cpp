@@ -114,6 +114,12 @@ bool CAnimator::ChangeAnimation(const std::string& name, double speed, float wei
 
 bool CAnimator::CrossFade(int setIndex, double speed, double position, double delay, double duration) {
     tracks.push_front(std::make_shared<CAnimatorTrack>());
+    if (setIndex < 0 || setIndex >= static_cast<int>(animationSets.size())) {
+        // The empty track stays in front until the next step takes it off, so that asking
+        // for a missing set again and again does not pile up tracks.
+        tracks.front()->finished = true;
+        return false;
+    }
     CAnimatorTrack* previous = tracks.size() > 1 ? tracks[1].get() : nullptr;
     if (duration == 0) {
         if (!SetTrack(setIndex, true, 1.0f, speed, position)) return false;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 #include "app/GameApp.h"
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
 #include "platform/InputSource.h"
+#include "velokit/ResourceCache.h"
 
 TEST(FramePacing, SleepsTheRestOfSixteenMillisecondsAcrossTheWrap) {
     const struct {
@@ -69,4 +74,34 @@ TEST(FrameLoop, EscapeOnTheTitleEndsTheProgram) {
     EXPECT_EQ(app.FramesRun(), 4);
     EXPECT_EQ(GameContext::Instance().sceneManager, nullptr);  // finalised
     app.Shutdown();
+}
+
+TEST(FrameLoop, TheCachesLetGoOfEveryMeshAndTextureWhenTheLoopEnds) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 press Return\n", error));
+    InputSource::Instance().UseScript(script);
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(DRIZZLE_DATA_DIR);
+    GameApp& app = GameApp::Instance();
+    RunOptions options;
+    options.noPace = true;
+    options.frames = 200;
+    ASSERT_TRUE(app.InitializeHeadless(options));
+    app.BeginRun();
+    while (app.RunFrame()) {
+    }
+    Velokit::ResourceCache& cache = Velokit::ResourceCache::Instance();
+    ASSERT_EQ(GameContext::Instance().sceneManager->Current()->SceneNumber(), 2) << "the play has begun";
+    ASSERT_FALSE(cache.meshes.empty());
+    ASSERT_FALSE(cache.textures.empty());
+    std::vector<std::weak_ptr<void>> held;
+    for (const auto& [path, mesh] : cache.meshes) held.emplace_back(mesh);
+    for (const auto& [path, texture] : cache.textures) held.emplace_back(texture);
+    app.EndRun();
+    EXPECT_TRUE(cache.meshes.empty());
+    EXPECT_TRUE(cache.textures.empty());
+    for (const auto& resource : held) EXPECT_TRUE(resource.expired()) << "nothing outlives the device";
+    app.Shutdown();
+    std::filesystem::current_path(previous);
 }

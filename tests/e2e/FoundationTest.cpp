@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+
 #include "GameRun.h"
 
 namespace {
@@ -60,6 +63,35 @@ TEST_F(Foundation, RecordedSessionReplaysToTheSameState) {
     std::string a = e2e::ReadText(dir + "/a.json");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, e2e::ReadText(dir + "/b.json"));
+}
+
+TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
+    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n", {}, 200, nullptr, {"--stats", dir + "/stats.csv"}), 0);
+    std::istringstream lines(e2e::ReadText(dir + "/stats.csv"));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms");
+    int frames = 0, lastScene = 1;
+    while (std::getline(lines, line)) {
+        ++frames;
+        int frame = 0, scene = 0, area = -1;
+        double update = -1, draw = -1, present = -1, whole = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%d,%lf,%lf,%lf,%lf", &frame, &scene, &area, &update, &draw,
+                              &present, &whole),
+                  7)
+            << line;
+        EXPECT_EQ(frame, frames);
+        // The title, then the play once the title has faded out.
+        EXPECT_EQ(scene, frame == 1 ? 1 : frame == 200 ? 2 : scene) << line;
+        EXPECT_GE(scene, lastScene) << line;
+        lastScene = scene;
+        EXPECT_EQ(area, 0);
+        EXPECT_GE(update, 0);
+        EXPECT_GE(draw, 0);
+        EXPECT_GE(present, 0);
+        EXPECT_GE(whole + 0.01, update + draw + present) << line;
+    }
+    EXPECT_EQ(frames, 200);
 }
 
 TEST_F(Foundation, RunsCleanUnderValgrind) {

@@ -116,6 +116,13 @@ TEST_F(AnimatorTest, UnknownSetsChangeNothing) {
     // A failed cross-fade leaves an empty track in front, which counts as finished.
     EXPECT_FALSE(animator.CrossFade(5, 1.0, 0, 0, 10));
     EXPECT_TRUE(animator.IsFinished());
+    // Asked for every frame, it is gone again at each step: the old set plays on.
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_FALSE(animator.CrossFade(5, 1.0, 0, 0, 10));
+        animator.AdvanceTime(1.0);
+    }
+    ASSERT_EQ(animator.tracks.size(), 1u);
+    EXPECT_EQ(animator.tracks.front()->setIndex, 1);
 }
 
 TEST_F(AnimatorTest, CrossFadeOverTenFramesHandsOverAndRetiresTheOldTrack) {

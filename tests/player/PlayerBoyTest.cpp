@@ -391,11 +391,21 @@ TEST_F(Boy, WithoutHisMeshHeStillWalksAndJumps) {
     Spawn(D3DXVECTOR3(0, 0, 0), PlayerBoy::SkylidClosed);
     EXPECT_TRUE(boy->meshObject.nodes.empty());
     float peak = 0;
-    Run("1-20 hold Up\n25 press Space\n30 press X\n40 press Z", 60, [&](int) { peak = std::max(peak, Feet().y); });
+    std::size_t mostTracks = 0;
+    Run("1-20 hold Up\n25 press Space\n30 press X\n40 press Z", 60, [&](int) {
+        peak = std::max(peak, Feet().y);
+        mostTracks = std::max(mostTracks, boy->animator.tracks.size());
+    });
     EXPECT_GT(Feet().z, 5.0f);
     EXPECT_GT(peak, 2.0f);
+    EXPECT_LE(mostTracks, 2u) << "no sets to play: walking must not pile up animator tracks";
+    // Without bones his body sphere is what rain and water balls hit.
     D3DXVECTOR3 center = *boy->GetPosition();
-    EXPECT_FALSE(boy->OverlapsPoint(&center, 1.0f)) << "no bones to be hit on";
+    D3DXVECTOR3 beside = center + D3DXVECTOR3(8.5f, 0, 0);
+    D3DXVECTOR3 far = center + D3DXVECTOR3(10.0f, 0, 0);
+    EXPECT_TRUE(boy->OverlapsPoint(&center, 1.0f));
+    EXPECT_TRUE(boy->OverlapsPoint(&beside, 1.0f));
+    EXPECT_FALSE(boy->OverlapsPoint(&far, 1.0f));
     std::filesystem::current_path(DRIZZLE_DATA_DIR);
     std::filesystem::remove_all(empty);
 }

@@ -1,0 +1,19 @@
+#include "app/FrameStats.h"
+
+FrameStats::~FrameStats() {
+    if (file != nullptr) std::fclose(file);
+}
+
+bool FrameStats::Open(const std::string& path) {
+    file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    std::fprintf(file, "%s\n", kHeader);
+    return true;
+}
+
+void FrameStats::Presented(int frame, int scene, int area) {
+    if (file == nullptr) return;
+    Clock::time_point end = Now();
+    std::fprintf(file, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f\n", frame, scene, area, Milliseconds(start, updated),
+                 Milliseconds(updated, drawn), Milliseconds(presenting, end), Milliseconds(start, end));
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Where each frame's time goes, one CSV line per frame, for --stats: the update, the draw
+// calls, the wait for the picture and the whole frame, in milliseconds. The pacing sleep is
+// not part of any of them.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+class FrameStats {
+public:
+    FrameStats() = default;
+    ~FrameStats();
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+
+    // Creates the file and writes the header; false when it cannot be written.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return file != nullptr; }
+
+    void FrameStarted() { start = Now(); }
+    void Updated() { updated = Now(); }
+    void Drawn() { drawn = Now(); }
+    // Captures and state files are written between the draw and the present; their time counts
+    // only towards the whole frame.
+    void PresentStarted() { presenting = Now(); }
+    void Presented(int frame, int scene, int area);
+
+    static constexpr const char* kHeader = "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms";
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point Now() { return Clock::now(); }
+    static double Milliseconds(Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    }
+
+    std::FILE* file = nullptr;
+    Clock::time_point start, updated, drawn, presenting;
+};
