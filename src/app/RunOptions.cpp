@@ -45,7 +45,9 @@ const char* RunOptions::Usage() {
            "  --help                show this text\n"
            "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
            "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
-           "Left Up Right Down A-Z 0-9, buttons LButton RButton MButton.\n";
+           "Left Up Right Down A-Z 0-9, buttons LButton RButton MButton. A script's own gamepad:\n"
+           "'5 pad plug', '10 pad press start', '20-80 pad hold a', '20-80 pad axis leftx 32767',\n"
+           "'90 pad unplug', with SDL's button and axis names.\n";
 }
 
 bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {

@@ -1,5 +1,7 @@
 #include "platform/InputScript.h"
 
+#include <SDL_gamecontroller.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -32,6 +34,40 @@ bool ParseFrames(const std::string& word, int& first, int& last) {
         return false;
     }
     return first >= 1 && last >= first;
+}
+
+bool InFrames(const InputScript::Line& line, int frame) {
+    return frame >= line.first && frame <= line.last;
+}
+
+// "pad plug", "pad unplug", "pad press|hold BUTTON", "pad axis AXIS VALUE", with SDL's
+// names for buttons and axes (a, b, x, y, start, back, dpup, leftx, righty, ...).
+std::string ParsePad(const std::vector<std::string>& w, InputScript::Line& line) {
+    using Kind = InputScript::Line::Kind;
+    const std::string verb = w.size() > 2 ? w[2] : "";
+    if (verb == "plug" || verb == "unplug") {
+        if (w.size() != 3 || line.last != line.first) return "pad " + verb + " takes one frame and nothing more";
+        line.kind = verb == "plug" ? Kind::PadPlug : Kind::PadUnplug;
+        return "";
+    }
+    if (verb == "press" || verb == "hold") {
+        if (w.size() != 4) return "pad " + verb + " takes one button name";
+        if (verb == "press" && line.last != line.first) return "press takes one frame";
+        line.kind = Kind::PadButton;
+        line.vk = SDL_GameControllerGetButtonFromString(w[3].c_str());
+        if (line.vk < 0 || line.vk >= GamepadState::kButtons) return "unknown pad button '" + w[3] + "'";
+        return "";
+    }
+    if (verb == "axis") {
+        if (w.size() != 5 || !ParseInt(w[4], line.x) || line.x < -32768 || line.x > 32767) {
+            return "pad axis takes an axis name and a value from -32768 to 32767";
+        }
+        line.kind = Kind::PadAxis;
+        line.vk = SDL_GameControllerGetAxisFromString(w[3].c_str());
+        if (line.vk < 0 || line.vk >= GamepadState::kAxes) return "unknown pad axis '" + w[3] + "'";
+        return "";
+    }
+    return "pad takes plug, unplug, press, hold or axis";
 }
 
 }  // namespace
@@ -92,6 +128,11 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
                 return fail("close takes nothing more");
             }
             line.kind = Line::Kind::Close;
+        } else if (command == "pad") {
+            std::string why = ParsePad(w, line);
+            if (!why.empty()) {
+                return fail(why);
+            }
         } else {
             return fail("unknown command '" + command + "'");
         }
@@ -117,7 +158,7 @@ void InputScript::StateAt(int frame, InputFrame& out) const {
     out.mouseY = 0;
     int mouseFrom = 0;
     for (const Line& line : lines) {
-        if (line.kind == Line::Kind::Hold && frame >= line.first && frame <= line.last) {
+        if (line.kind == Line::Kind::Hold && InFrames(line, frame)) {
             out.keys[line.vk] = 0x80;
         }
         // The cursor stays where the latest mouse line that has begun put it.
@@ -132,7 +173,7 @@ void InputScript::StateAt(int frame, InputFrame& out) const {
 std::vector<int> InputScript::WheelAt(int frame) const {
     std::vector<int> deltas;
     for (const Line& line : lines) {
-        if (line.kind == Line::Kind::Wheel && frame >= line.first && frame <= line.last) {
+        if (line.kind == Line::Kind::Wheel && InFrames(line, frame)) {
             deltas.push_back(line.x);
         }
     }
@@ -141,9 +182,43 @@ std::vector<int> InputScript::WheelAt(int frame) const {
 
 bool InputScript::CloseAt(int frame) const {
     for (const Line& line : lines) {
-        if (line.kind == Line::Kind::Close && frame >= line.first && frame <= line.last) {
+        if (line.kind == Line::Kind::Close && InFrames(line, frame)) {
             return true;
         }
     }
     return false;
+}
+
+bool InputScript::UsesPad() const {
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::PadPlug) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InputScript::PadPluggedAt(int frame) const {
+    bool plugged = false;
+    int from = 0;
+    for (const Line& line : lines) {
+        bool change = line.kind == Line::Kind::PadPlug || line.kind == Line::Kind::PadUnplug;
+        if (change && line.first <= frame && line.first >= from) {
+            from = line.first;
+            plugged = line.kind == Line::Kind::PadPlug;
+        }
+    }
+    return plugged;
+}
+
+void InputScript::PadAt(int frame, GamepadState& out) const {
+    out = GamepadState{};
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::PadButton && InFrames(line, frame)) {
+            out.buttons[line.vk] = true;
+        }
+        if (line.kind == Line::Kind::PadAxis && InFrames(line, frame)) {
+            out.axes[line.vk] = static_cast<short>(line.x);
+        }
+    }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/GamepadKeys.h"
+
 struct InputFrame {
     unsigned char keys[256];  // 0x80 when down, indexed by virtual-key code (buttons too)
     int mouseX;
@@ -13,11 +15,11 @@ struct InputFrame {
 class InputScript {
 public:
     struct Line {
-        enum class Kind { Hold, Mouse, Wheel, Close };
+        enum class Kind { Hold, Mouse, Wheel, Close, PadPlug, PadUnplug, PadButton, PadAxis };
         Kind kind;
         int first;
         int last;
-        int vk;
+        int vk;  // or the pad's button or axis
         int x;
         int y;
     };
@@ -29,6 +31,11 @@ public:
     void StateAt(int frame, InputFrame& out) const;
     std::vector<int> WheelAt(int frame) const;
     bool CloseAt(int frame) const;
+    // The script's gamepad: whether it plays one, whether it is plugged in at a frame
+    // (from a "pad plug" line until a "pad unplug" line), and what it holds then.
+    bool UsesPad() const;
+    bool PadPluggedAt(int frame) const;
+    void PadAt(int frame, GamepadState& out) const;
 
 private:
     std::vector<Line> lines;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/Gamepads.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 
@@ -20,6 +21,17 @@ void InputSource::UseScript(const InputScript& newScript) {
 void InputSource::BeginFrame(int newFrame, HWND newWindow) {
     frame = newFrame;
     window = newWindow;
+    if (scripted && script.UsesPad()) {
+        bool plugged = script.PadPluggedAt(frame);
+        if (plugged && !scriptPad.IsPlugged()) {
+            scriptPad.Plug();
+        } else if (!plugged && scriptPad.IsPlugged()) {
+            scriptPad.Unplug();
+        }
+        GamepadState pad;
+        script.PadAt(frame, pad);
+        scriptPad.Set(pad);
+    }
     if (!scripted || window == nullptr) {
         return;
     }
@@ -32,7 +44,26 @@ void InputSource::BeginFrame(int newFrame, HWND newWindow) {
     }
 }
 
+// Pads need no display. A run without a window and without a scripted pad reads none,
+// so that logic tests never see a pad on the desk.
+bool InputSource::ReadsPads() const {
+    return scripted ? script.UsesPad() : window != nullptr && !window->IsHeadless();
+}
+
+void InputSource::Sample() {
+    if (ReadsPads()) {
+        Gamepads::Instance().Sample(scripted);
+    }
+}
+
 void InputSource::Read(InputFrame& out) const {
+    ReadDevices(out);
+    if (ReadsPads()) {
+        Gamepads::Instance().AddKeys(out.keys);
+    }
+}
+
+void InputSource::ReadDevices(InputFrame& out) const {
     if (scripted) {
         script.StateAt(frame, out);
         return;

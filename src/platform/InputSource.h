@@ -1,6 +1,8 @@
 #pragma once
-// Where keyboard and mouse state come from: the real devices, or a script that ignores them.
+// Where keyboard, mouse and gamepad state come from: the real devices, or a script that
+// ignores them (and may play a gamepad of its own).
 #include "platform/InputScript.h"
+#include "platform/VirtualGamepad.h"
 #include "platform/Win32.h"
 
 class InputSource {
@@ -12,12 +14,19 @@ public:
     // Before frame N's messages are pumped: the script's wheel and close messages for N
     // are posted to the window.
     void BeginFrame(int frame, HWND window);
-    // Keys and buttons (0x80 down) and the cursor in client coordinates of the window.
+    // Once a frame, as the keyboard is taken: polls the gamepads.
+    void Sample();
+    // Keys and buttons (0x80 down) and the cursor in client coordinates of the window;
+    // the gamepads' buttons and sticks read as the keys they stand for.
     void Read(InputFrame& out) const;
 
 private:
+    bool ReadsPads() const;
+    void ReadDevices(InputFrame& out) const;
+
     bool scripted = false;
     InputScript script;
     int frame = 0;
     HWND window = nullptr;
+    VirtualGamepad scriptPad;
 };

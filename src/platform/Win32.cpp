@@ -93,6 +93,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL GetKeyboardState(BYTE* keys256) {
     InputFrame input;
+    InputSource::Instance().Sample();
     InputSource::Instance().Read(input);
     std::memcpy(keys256, input.keys, 256);
     return 1;

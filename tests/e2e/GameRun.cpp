@@ -118,4 +118,20 @@ double JsonNumber(const std::string& json, const std::string& key) {
     return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
 }
 
+std::vector<double> JsonVector3(const std::string& json, const std::string& key) {
+    std::string opening = "\"" + key + "\":[";
+    auto at = json.find(opening);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const char* p = json.c_str() + at + opening.size();
+    std::vector<double> xyz;
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        xyz.push_back(std::strtod(p, &end));
+        p = end + 1;
+    }
+    return xyz;
+}
+
 }  // namespace e2e

@@ -34,5 +34,7 @@ void ReplaceText(const std::string& path, const std::string& text);
 bool LoadPicture(const std::string& path, Picture& picture);
 // The number after "key": in a flat reading of the JSON text (first match); NaN when absent.
 double JsonNumber(const std::string& json, const std::string& key);
+// The three numbers of "key":[x,y,z] (first match); empty when absent.
+std::vector<double> JsonVector3(const std::string& json, const std::string& key);
 
 }  // namespace e2e

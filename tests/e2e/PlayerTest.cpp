@@ -29,19 +29,7 @@ protected:
     std::string Picture(int frame) const { return dir + "/f" + std::to_string(frame) + ".png"; }
     double Field(int frame, const std::string& key) const { return e2e::JsonNumber(State(frame), key); }
     unsigned PlayerState(int frame) const { return static_cast<unsigned>(Field(frame, "state")); }
-    std::vector<double> Position(int frame) const {
-        std::string state = State(frame);
-        auto at = state.find("\"position\":[");
-        if (at == std::string::npos) return {};
-        const char* p = state.c_str() + at + 12;
-        std::vector<double> xyz;
-        for (int i = 0; i < 3; ++i) {
-            char* end = nullptr;
-            xyz.push_back(std::strtod(p, &end));
-            p = end + 1;
-        }
-        return xyz;
-    }
+    std::vector<double> Position(int frame) const { return e2e::JsonVector3(State(frame), "position"); }
     // Pixels of the picture inside the box that the test counts.
     int Count(const e2e::Picture& picture, int left, int top, int right, int bottom,
               const std::function<bool(const std::vector<int>&)>& wanted) const {
