@@ -19,6 +19,14 @@ TEST(InputScript, BadLinesAreNamed) {
         {"5 wheel up", "script line 1: wheel takes one delta"},
         {"5 jump", "script line 1: unknown command 'jump'"},
         {"5", "script line 1: missing command"},
+        {"5 pad", "script line 1: pad takes plug, unplug, press, hold or axis"},
+        {"5-6 pad plug", "script line 1: pad plug takes one frame and nothing more"},
+        {"5 pad unplug now", "script line 1: pad unplug takes one frame and nothing more"},
+        {"5 pad press triangle", "script line 1: unknown pad button 'triangle'"},
+        {"5-7 pad press a", "script line 1: press takes one frame"},
+        {"5 pad hold", "script line 1: pad hold takes one button name"},
+        {"5 pad axis leftx 40000", "script line 1: pad axis takes an axis name and a value from -32768 to 32767"},
+        {"5 pad axis wheel 100", "script line 1: unknown pad axis 'wheel'"},
     };
     for (const auto& c : cases) {
         InputScript script;
