@@ -18,9 +18,10 @@ public:
     static D3DXVECTOR3 RandomVector(float range);
     // Components drawn with their own ranges, then normalised.
     static D3DXVECTOR3 RandomDirection(float rx, float ry, float rz);
+    // One of 20001 evenly spaced values in [-range, range]; a zero range draws nothing.
+    static float RandomComponent(float range);
 
 private:
-    static float RandomComponent(float range);
 
     static inline std::uint32_t state = 0;
     static inline std::uint32_t seedUsed = 0;

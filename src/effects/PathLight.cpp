@@ -4,19 +4,12 @@
 
 #include "app/GameContext.h"
 #include "app/GraphicsDevice.h"
+#include "effects/EffectShapes.h"
 #include "velokit/ResourceCache.h"
 
 namespace {
 
 constexpr int kFadePerFrame = 17;
-
-void SetCorner(Velokit::BoardVertex& vertex, const D3DXVECTOR3& p) {
-    vertex.x = p.x;
-    vertex.y = p.y;
-    vertex.z = p.z;
-}
-
-D3DXVECTOR3 Corner(const Velokit::BoardVertex& vertex) { return D3DXVECTOR3(vertex.x, vertex.y, vertex.z); }
 
 }  // namespace
 
@@ -32,14 +25,14 @@ void PathLight::AddSegment(const D3DXVECTOR3& point, const D3DXVECTOR3& side, co
     D3DXVECTOR3 b = point + otherSide;
     Velokit::PolygonBoard segment;
     if (segments.empty()) {
-        SetCorner(segment.vertices[0], a);
-        SetCorner(segment.vertices[1], b);
+        EffectShapes::SetCorner(segment.vertices[0], a);
+        EffectShapes::SetCorner(segment.vertices[1], b);
     } else {
-        SetCorner(segment.vertices[0], Corner(segments.back().vertices[3]));
-        SetCorner(segment.vertices[1], Corner(segments.back().vertices[2]));
+        EffectShapes::SetCorner(segment.vertices[0], EffectShapes::CornerOf(segments.back().vertices[3]));
+        EffectShapes::SetCorner(segment.vertices[1], EffectShapes::CornerOf(segments.back().vertices[2]));
     }
-    SetCorner(segment.vertices[2], b);
-    SetCorner(segment.vertices[3], a);
+    EffectShapes::SetCorner(segment.vertices[2], b);
+    EffectShapes::SetCorner(segment.vertices[3], a);
     segment.alpha = 255;
     segment.ApplyAlpha();
     segments.push_back(segment);

@@ -1,19 +1,16 @@
 #pragma once
-#include "velokit/TexturePolygonBoard.h"
-#include "world/EffectBase.h"
+#include "effects/TwoSidedBoardEffect.h"
 
 // A ring spreading on the ground where the boy landed or stepped.
-class Ripples : public EffectBase {
+class Ripples : public TwoSidedBoardEffect {
 public:
     Ripples();
 
     void Update() override;
-    void Draw() override;
 
     // Lays the ring on the surface with this normal at the point.
     void Place(const D3DXVECTOR3* point, const D3DXVECTOR3* normal);
 
-    Velokit::TexturePolygonBoard board;
     float growth;
     int frames;
 };

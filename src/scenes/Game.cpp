@@ -6,6 +6,7 @@
 #include "scenes/HudFactory.h"
 #include "sound/SoundManager.h"
 #include "world/ObjectBase.h"
+#include "world/ObjectFactory.h"
 #include "world/ObjectId.h"
 
 Game::~Game() {
@@ -22,6 +23,7 @@ void Game::Initialize() {
     events.Initialize();
     HudFactory::Create("lifeBar");
     HudFactory::Create("sunNum");
+    ObjectFactory::SpawnRain();
     context.stage->Start();
     *context.sunCount = 0;
     context.player->boy = nullptr;

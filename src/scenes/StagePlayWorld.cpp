@@ -2,6 +2,7 @@
 
 #include "app/GameContext.h"
 #include "player/PlayerBoy.h"
+#include "world/ObjectFactory.h"
 
 bool StagePlayWorld::CheckChangers() {
     return GameContext::Instance().stage->CheckChangers();
@@ -23,4 +24,6 @@ void StagePlayWorld::SwitchArea() {
     boy.count = *context.sunCount;
     const D3DXMATRIX& world = boy.world;
     context.camera->TurnYawToward(D3DXVECTOR3(world._31, world._32, world._33));
+    // Clearing the old area took its rain with it.
+    ObjectFactory::SpawnRain();
 }

@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
 #include "sound/SoundManager.h"
+#include "world/ObjectFactory.h"
 
 Title::~Title() {
     GameContext::Instance().objects->ClearAll();
@@ -20,6 +21,7 @@ void Title::Initialize() {
     Stage& stage = *context.stage;
     D3DXMatrixIdentity(&stage.sky.world);
     stage.LoadSky(0);
+    ObjectFactory::SpawnRain();
     // The title looks up into the rain from the origin.
     Velokit::Camera& camera = *context.camera;
     camera.pitch = 0;

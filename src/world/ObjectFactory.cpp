@@ -2,6 +2,8 @@
 
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
+#include "effects/BlackRainEffect.h"
+#include "effects/RainBoard.h"
 #include "items/UnMoveObstacle.h"
 #include "player/Skylid.h"
 
@@ -32,10 +34,21 @@ void CreateSkylid(const D3DXMATRIX& world) {
     Register(skylid);
 }
 
+// The rain curtains hang round the camera: a placement is not theirs.
+template <typename Rain>
+void CreateRain() {
+    Rain* rain = CreateZeroFilled<Rain>();
+    rain->Initialize();
+    Register(rain);
+}
+
 // One line per kind; the rest of the game's kinds join as their classes arrive.
 constexpr Kind kKinds[] = {
     {"mobHouse", 0x80400001, true, CreateHouse},
     {"skylid", 0x81000002, true, CreateSkylid},
+    {"rain", 0x00200001, false, [](const D3DXMATRIX&) { CreateRain<RainBoard>(); }},
+    // No id of its own: only the resting place asks for it, by name.
+    {"blackRain", 0, false, [](const D3DXMATRIX&) { CreateRain<BlackRainEffect>(); }},
 };
 
 const Kind* FindKind(auto matches) {
@@ -52,10 +65,14 @@ void ObjectFactory::CreateByName(const D3DXMATRIX& world, std::string_view name)
 }
 
 void ObjectFactory::CreateById(std::uint32_t id, const D3DXMATRIX& world) {
-    if (const Kind* kind = FindKind([&](const Kind& k) { return k.id == id; })) kind->create(world);
+    if (const Kind* kind = FindKind([&](const Kind& k) { return k.id != 0 && k.id == id; })) kind->create(world);
 }
 
 std::string_view ObjectFactory::NameOf(std::uint32_t id) {
     const Kind* kind = FindKind([&](const Kind& k) { return k.saved && k.id == id; });
     return kind != nullptr ? kind->name : std::string_view();
+}
+
+void ObjectFactory::SpawnRain() {
+    CreateRain<RainBoard>();
 }
