@@ -16,6 +16,7 @@ void BlackRainEffect::Update() {
 }
 
 void BlackRainEffect::Draw() {
+    if (board.texture.expired()) return;
     Velokit::MakeYAxisBillboard(&world);
     for (const RainBoard::Layer& layer : kLayers) DrawLayer(layer.half, layer.distance);
 }

@@ -38,6 +38,8 @@ void RainBoard::ScrollBand(float width, float height, float step) {
 }
 
 void RainBoard::Draw() {
+    // Without its picture a curtain would be a white wall over the whole view.
+    if (board.texture.expired()) return;
     Velokit::MakeYAxisBillboard(&world);
     const PlayerBoy* boy = GameContext::Instance().player->boy;
     if (boy == nullptr || !boy->underRoof) {

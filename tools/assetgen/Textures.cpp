@@ -122,17 +122,24 @@ Canvas Puff(const TextureSpec& s, Rgba light, Rgba dark, std::uint32_t seed) {
     return c;
 }
 
-Canvas RainSheet(const TextureSpec& s, Rgba colour, int streaks, float alpha, std::uint32_t seed) {
+// Streaks one texel wide, each brightest in its middle and wrapped so that the sheet tiles.
+// The curtains show a thin band of rows at a time and scroll it: a streak shorter than a few
+// bands lasts a frame or two, so the rain flickers on and off like falling drops, and one
+// longer than the band is seen sliding down.
+Canvas RainSheet(const TextureSpec& s, Rgba colour, int streaks, float alpha, float minLength, float maxLength,
+                 std::uint32_t seed) {
     Canvas c(s.width, s.height, WithAlpha(colour, 0));
     Random r(seed);
     for (int i = 0; i < streaks; ++i) {
-        float x = std::floor(r.Range(0, static_cast<float>(s.width)));
+        int x = static_cast<int>(r.Range(0, static_cast<float>(s.width))) % s.width;
         float y = r.Range(0, static_cast<float>(s.height));
-        float len = r.Range(20, 140);
-        float a = alpha * r.Range(0.4f, 1.0f);
-        // Wrap so the sheet tiles as it scrolls.
-        for (float off : {0.0f, -static_cast<float>(s.height)}) {
-            c.Line(x + 0.5f, y + off, x + 0.5f, y + off + len, 0.45f, WithAlpha(colour, a));
+        float length = r.Range(minLength, maxLength);
+        // Mostly faint, now and then a bright one close to the eye.
+        float peak = alpha * std::pow(r.Range(0.15f, 1.0f), 1.8f);
+        for (int t = 0; t < static_cast<int>(length); ++t) {
+            float along = (static_cast<float>(t) + 0.5f) / length;
+            int row = (static_cast<int>(y) + t) % s.height;
+            c.Blend(x, row, colour, peak * std::pow(std::sin(along * kPi), 0.6f));
         }
     }
     return c;
@@ -374,8 +381,8 @@ std::vector<TextureSpec> ScreenAndEffectTextures() {
         {"shadow.png", 64, 64, Shadow},
         {"skylidPath.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, {1, 0.98f, 0.9f, 1}, {1, 0.75f, 0.3f, 1}); }},
         {"thunderLight.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, kWhite, {0.6f, 0.65f, 1.0f, 1}); }},
-        {"rain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, kRainStreak, 600, 0.5f, 7); }},
-        {"blackRain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, {0.16f, 0.18f, 0.26f, 1}, 800, 0.8f, 9); }},
+        {"rain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, kRainStreak, 9000, 0.75f, 3, 12, 7); }},
+        {"blackRain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, {0.16f, 0.18f, 0.26f, 1}, 1400, 0.85f, 10, 40, 9); }},
         {"fadeImage.png", 1280, 720, FadeImage},
         {"titleName1.png", 1200, 210, Title},
         {"titleName2.png", 1200, 80, Subtitle},
