@@ -43,159 +43,89 @@ struct Life {
 
 class Lives : public EffectStage {};
 
+using Starter = std::function<ObjectBase*(EffectStage&, std::function<int()>& alpha)>;
+
+// Makes a T, starts it with start and reads its opacity with alpha (none: -1).
+template <typename T>
+Starter Begin(std::function<void(T*)> start, std::function<int(T*)> alphaOf = {}) {
+    return [start, alphaOf](EffectStage& stage, std::function<int()>& alpha) {
+        T* effect = stage.Make<T>();
+        if (start) start(effect);
+        alpha = [effect, alphaOf] { return alphaOf ? alphaOf(effect) : -1; };
+        return effect;
+    };
+}
+
+template <typename T>
+int BoardAlpha(T* effect) {
+    return effect->board.alpha;
+}
+
+template <typename T>
+void Initialized(T* effect) {
+    effect->Initialize();
+}
+
 std::vector<Life> AllLives() {
+    const D3DXVECTOR3 up(0, 1, 0);
     return {
         {"StrikeGrain fades ten a frame from full",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<StrikeGrain>();
-             e->Start(kPoint);
-             alpha = [e] { return e->board.alpha; };
-             return e;
-         },
-         26, 26, {}},
+         Begin<StrikeGrain>([](StrikeGrain* e) { e->Start(kPoint); }, BoardAlpha<StrikeGrain>), 26, 26, {}},
         {"StrikeWave fades ten a frame from full",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<StrikeWave>();
-             e->Start(kPoint);
-             alpha = [e] { return e->board.alpha; };
-             return e;
-         },
-         26, 26, {}},
+         Begin<StrikeWave>([](StrikeWave* e) { e->Start(kPoint); }, BoardAlpha<StrikeWave>), 26, 26, {}},
         {"StrikeLight fades faster and faster",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<StrikeLight>();
-             e->Start(kPoint);
-             alpha = [e] { return e->board.alpha; };
-             return e;
-         },
-         32, 32, {}},
+         Begin<StrikeLight>([](StrikeLight* e) { e->Start(kPoint); }, BoardAlpha<StrikeLight>), 32, 32, {}},
         {"Disperse fades in, then thins away",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<Disperse>();
-             e->Start(3.0f, kPoint);
-             alpha = [e] { return e->board.alpha; };
-             return e;
-         },
-         57, 57, {}},
+         Begin<Disperse>([](Disperse* e) { e->Start(3.0f, kPoint); }, BoardAlpha<Disperse>), 57, 57, {}},
         {"Ripples spread for sixty frames",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<Ripples>();
-             const D3DXVECTOR3 up(0, 1, 0);
-             e->Place(&kPoint, &up);
-             alpha = [e] { return e->board.alpha; };
-             return e;
-         },
-         61, 61, {}},
+         Begin<Ripples>([up](Ripples* e) { e->Place(&kPoint, &up); }, BoardAlpha<Ripples>), 61, 61, {}},
         {"SplashWaterEffect ends 21 frames after its burst",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<SplashWaterEffect>();
-             e->Burst(kPoint);
-             alpha = [] { return -1; };
-             return e;
-         },
-         21, 21, {}},
+         Begin<SplashWaterEffect>([](SplashWaterEffect* e) { e->Burst(kPoint); }), 21, 21, {}},
         {"PathLight let go after one segment ends once it has faded",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<PathLight>();
-             e->AddSegment(kPoint, D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(-1, 0, 0));
-             e->finishing = true;
-             alpha = [e] { return e->segments.empty() ? 0 : e->segments.front().alpha; };
-             return e;
-         },
+         Begin<PathLight>(
+             [](PathLight* e) {
+                 e->AddSegment(kPoint, D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(-1, 0, 0));
+                 e->finishing = true;
+             },
+             [](PathLight* e) { return e->segments.empty() ? 0 : e->segments.front().alpha; }),
          15, 15, {}},
         {"ThunderLight grows 9 to 19 frames, then its last piece fades",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<ThunderLight>();
-             e->Start(kPoint, D3DXVECTOR3(0, -2, 0));
-             e->driftDirection = D3DXVECTOR3(1, 0, 0);
-             e->driftSpeed = 0.1f;
-             alpha = [e] { return e->segments.front().alpha; };
-             return e;
-         },
+         Begin<ThunderLight>(
+             [](ThunderLight* e) {
+                 e->Start(kPoint, D3DXVECTOR3(0, -2, 0));
+                 e->driftDirection = D3DXVECTOR3(1, 0, 0);
+                 e->driftSpeed = 0.1f;
+             },
+             [](ThunderLight* e) { return e->segments.front().alpha; }),
          // Its last piece is laid between frame 2 and its last growth (19 at most) and fades 7 a frame.
          2 + 37, 19 + 37, {}},
         {"SunGrain let go ends once its sparkles have faded",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<SunGrain>();
-             e->Start(2.0f, kPoint, 7, 15);
-             alpha = [] { return -1; };
-             return e;
-         },
+         Begin<SunGrain>([](SunGrain* e) { e->Start(2.0f, kPoint, 7, 15); }),
          // Let go in frame 40: its youngest sparkle, of frame 33, fades in for 17 frames and out for 51.
          33 + 16 + 51, 33 + 16 + 51,
          [](ObjectBase* e, int frame) {
              if (frame == 40) static_cast<SunGrain*>(e)->finishing = true;
          }},
-        {"SplashRainEffect lives as long as its streak",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<SplashRainEffect>();
-             alpha = [] { return -1; };
-             return e;
-         },
-         kLivesOn, kLivesOn,
+        {"SplashRainEffect lives as long as its streak", Begin<SplashRainEffect>({}), kLivesOn, kLivesOn,
          [](ObjectBase* e, int) { static_cast<SplashRainEffect*>(e)->Emit(kPoint, 1.0f); }},
-        {"SplashWaterEffect trailing a flying ball lives on",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<SplashWaterEffect>();
-             alpha = [] { return -1; };
-             return e;
-         },
-         kLivesOn, kLivesOn,
+        {"SplashWaterEffect trailing a flying ball lives on", Begin<SplashWaterEffect>({}), kLivesOn, kLivesOn,
          [](ObjectBase* e, int) { static_cast<SplashWaterEffect*>(e)->EmitTrail(kPoint, D3DXVECTOR3(0, 0, 1)); }},
-        {"PathLight fed every frame lives on",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<PathLight>();
-             alpha = [] { return -1; };
-             return e;
-         },
-         kLivesOn, kLivesOn,
+        {"PathLight fed every frame lives on", Begin<PathLight>({}), kLivesOn, kLivesOn,
          [](ObjectBase* e, int frame) {
              D3DXVECTOR3 at(static_cast<float>(frame), 0, 0);
              static_cast<PathLight*>(e)->AddSegment(at, D3DXVECTOR3(0, 1, 0), D3DXVECTOR3(0, -1, 0));
          }},
-        {"SunGrain held by its ball lives on",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<SunGrain>();
-             e->Start(30.0f, kPoint, 40, 5);
-             alpha = [] { return -1; };
-             return e;
-         },
+        {"SunGrain held by its ball lives on", Begin<SunGrain>([](SunGrain* e) { e->Start(30.0f, kPoint, 40, 5); }),
          kLivesOn, kLivesOn, {}},
-        {"RoundShadow follows its cloud",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<RoundShadow>();
-             alpha = [] { return -1; };
-             return e;
-         },
-         kLivesOn, kLivesOn,
+        {"RoundShadow follows its cloud", Begin<RoundShadow>({}, BoardAlpha<RoundShadow>), kLivesOn, kLivesOn,
          [](ObjectBase* e, int frame) {
              D3DXVECTOR3 cloud(static_cast<float>(frame), 40, 0);
              static_cast<RoundShadow*>(e)->Place(cloud, D3DXVECTOR3(0, 1, 0), 40);
          }},
-        {"SunAura turns with its ball",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<SunAura>();
-             e->Initialize();
-             alpha = [] { return -1; };
-             return e;
-         },
-         kLivesOn, kLivesOn, {}},
-        {"RainBoard falls as long as its area",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<RainBoard>();
-             e->Initialize();
-             alpha = [] { return -1; };
-             return e;
-         },
-         kLivesOn, kLivesOn, {}},
-        {"BlackRainEffect falls as long as its area",
-         [](EffectStage& stage, std::function<int()>& alpha) {
-             auto* e = stage.Make<BlackRainEffect>();
-             e->Initialize();
-             alpha = [] { return -1; };
-             return e;
-         },
-         kLivesOn, kLivesOn, {}},
+        {"SunAura turns with its ball", Begin<SunAura>(Initialized<SunAura>), kLivesOn, kLivesOn, {}},
+        {"RainBoard falls as long as its area", Begin<RainBoard>(Initialized<RainBoard>), kLivesOn, kLivesOn, {}},
+        {"BlackRainEffect falls as long as its area", Begin<BlackRainEffect>(Initialized<BlackRainEffect>), kLivesOn,
+         kLivesOn, {}},
     };
 }
 
