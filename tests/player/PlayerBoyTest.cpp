@@ -52,10 +52,15 @@ TEST_F(Boy, JumpRisesAtFullSpeedAndAnEarlyReleaseCutsItShort) {
         {"tapped", 0, false, "1 press Space", 2.25f, 7.875f},
         // let go in frame 10 at -1.125, still below -1.0
         {"let go at -1.125", 0, false, "1-9 hold Space", 2.25f, 15.875f},
+        // let go in frame 11 at exactly -1.0: only a faster rise is cut
+        {"let go at -1.0", 0, false, "1-10 hold Space", 2.25f, 21.375f},
         // let go at -0.125: too late to matter
         {"let go near the top", 0, false, "1-17 hold Space", 2.25f, 21.375f},
         // 1.5 + 1.375 + ... + 0.125 under the open canopy
         {"under the open Skylid", PlayerBoy::SkylidClosed, true, "1-40 hold Space", 1.5f, 9.75f},
+        // 1.5 + 1.375 + 1.25, then -1.125 cut to -0.125
+        {"under the open Skylid let go at -1.125", PlayerBoy::SkylidClosed, true, "1-3 hold Space", 1.5f, 4.25f},
+        {"under the open Skylid let go at -1.0", PlayerBoy::SkylidClosed, true, "1-4 hold Space", 1.5f, 9.75f},
     };
     for (const auto& c : cases) {
         Spawn(D3DXVECTOR3(0, 0, 0), c.skylid);
@@ -380,6 +385,43 @@ TEST_F(Boy, HeTiltsAndTurnsTheCameraAsHeMoves) {
         EXPECT_GE(camera.pitch, c.finalLow - 1e-4f) << c.name << " ends at " << camera.pitch;
         EXPECT_LE(camera.pitch, c.finalHigh + 1e-4f) << c.name << " ends at " << camera.pitch;
         EXPECT_EQ(camera.yaw != 0.0f, c.yawTurns) << c.name << " yaw " << camera.yaw;
+    }
+}
+
+// Nothing moves the camera's axes here: it looks along +z with +x to its right. At full walking
+// speed, 0.7 after friction, the yaw moves by |s| * s * 0.7 * 3 a frame, s being how squarely he
+// crosses the view.
+TEST_F(Boy, WalkingAcrossTheViewTurnsTheCameraByHowSquarelyHeCrosses) {
+    Velokit::Camera& camera = *GameContext::Instance().camera;
+    const struct {
+        const char* name;
+        const char* script;
+        float startYaw;
+        float step;
+    } cases[] = {
+        {"straight across to the right", "1-40 hold Right", 0.0f, 2.1f},
+        {"straight across to the left, through 0", "1-40 hold Left", 1.0f, -2.1f},
+        {"across to the right, through 360", "1-40 hold Right", 358.0f, 2.1f},
+        {"half across, ahead and right", "1-40 hold Up\n1-40 hold Right", 0.0f, 1.05f},
+        {"half across, back and left", "1-40 hold Down\n1-40 hold Left", 0.0f, -1.05f},
+        {"along the view", "1-40 hold Up", 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Spawn(D3DXVECTOR3(0, 0, 0));
+        Run("", 1);
+        D3DXMatrixIdentity(&camera.world);
+        camera.pitch = -18.0f;
+        // Turned and up to speed by frame 20.
+        Run(c.script, 20);
+        camera.yaw = c.startYaw;
+        float before = camera.yaw;
+        Run(c.script, 20, [&](int frame) {
+            EXPECT_GE(camera.yaw, 0.0f) << c.name << " frame " << frame;
+            EXPECT_LT(camera.yaw, 360.0f) << c.name << " frame " << frame;
+            float step = std::remainder(camera.yaw - before, 360.0f);
+            EXPECT_NEAR(step, c.step, 1e-3f) << c.name << " frame " << frame;
+            before = camera.yaw;
+        });
     }
 }
 
