@@ -75,6 +75,48 @@ TEST(D3DXMath, TransformsFollowD3DXConventions) {
     }
 }
 
+// Turns by angles that are no multiple of a quarter turn, so that every sine term shows its sign.
+// The rows are where the X, Y and Z axes go (the right-hand rule about the axis, as D3DX turns).
+TEST(D3DXMath, RotationsAboutAnyAxisMatchKnownValues) {
+    constexpr float kCos30 = 0.8660254f;
+    constexpr float kHalfRoot2 = 0.70710678f;
+    constexpr float kRoot6By4 = 0.61237244f;
+    using Single = D3DXMATRIX* (*)(D3DXMATRIX*, float);
+    struct Case {
+        const char* name;
+        D3DXVECTOR3 axis;
+        float angle;
+        Single single;  // the call of its own for a main axis, or null
+        D3DXMATRIX expected;
+    };
+    const Case cases[] = {
+        {"X by 30 degrees", {1, 0, 0}, D3DX_PI / 6, D3DXMatrixRotationX,
+         D3DXMATRIX(1, 0, 0, 0, 0, kCos30, 0.5f, 0, 0, -0.5f, kCos30, 0, 0, 0, 0, 1)},
+        {"Z by 60 degrees", {0, 0, 1}, D3DX_PI / 3, D3DXMatrixRotationZ,
+         D3DXMATRIX(0.5f, kCos30, 0, 0, -kCos30, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)},
+        {"Y by -45 degrees", {0, 1, 0}, -D3DX_PI / 4, D3DXMatrixRotationY,
+         D3DXMATRIX(kHalfRoot2, 0, kHalfRoot2, 0, 0, 1, 0, 0, -kHalfRoot2, 0, kHalfRoot2, 0, 0, 0, 0, 1)},
+        {"-X by 30 degrees turns back", {-2, 0, 0}, D3DX_PI / 6, nullptr,
+         D3DXMATRIX(1, 0, 0, 0, 0, kCos30, -0.5f, 0, 0, 0.5f, kCos30, 0, 0, 0, 0, 1)},
+        // A third of a turn about the diagonal passes X to Y, Y to Z and Z to X.
+        {"diagonal by 120 degrees", {1, 1, 1}, 2 * D3DX_PI / 3, nullptr,
+         D3DXMATRIX(0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1)},
+        {"diagonal by -120 degrees", {3, 3, 3}, -2 * D3DX_PI / 3, nullptr,
+         D3DXMATRIX(0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1)},
+        {"between X and Y by 60 degrees", {1, 1, 0}, D3DX_PI / 3, nullptr,
+         D3DXMATRIX(0.75f, 0.25f, -kRoot6By4, 0, 0.25f, 0.75f, kRoot6By4, 0, kRoot6By4, -kRoot6By4, 0.5f, 0, 0, 0, 0, 1)},
+        {"between Y and -Z by 60 degrees", {0, 1, -1}, D3DX_PI / 3, nullptr,
+         D3DXMATRIX(0.5f, -kRoot6By4, -kRoot6By4, 0, kRoot6By4, 0.75f, -0.25f, 0, kRoot6By4, -0.25f, 0.75f, 0, 0, 0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        D3DXMATRIX m;
+        ExpectNear(*D3DXMatrixRotationAxis(&m, &c.axis, c.angle), c.expected);
+        ExpectNear(FromQuaternion(AxisQuaternion(c.axis, c.angle)), c.expected);
+        if (c.single != nullptr) ExpectNear(*c.single(&m, c.angle), c.expected);
+    }
+}
+
 TEST(D3DXMath, LookAtPutsTheEyeAtTheOriginLookingAlongZ) {
     D3DXVECTOR3 eye(0, 30, -20), at(5, 0, 0), up(0, 1, 0), out;
     D3DXMATRIX view;
