@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -74,6 +76,62 @@ TEST(StageFileTest, BrokenLinesAreSkippedWithOneMessageEachAndTheRestLoads) {
         EXPECT_EQ(records.changers[0].destinationArea, 2);
         ASSERT_EQ(records.entrances.size(), 1u) << c.line;
         EXPECT_EQ(records.entrances[0].id, 4);
+    }
+}
+
+template <typename Record>
+std::vector<std::int32_t> Collect(const std::vector<Record>& records, std::int32_t Record::*field) {
+    std::vector<std::int32_t> values;
+    for (const Record& record : records) values.push_back(record.*field);
+    return values;
+}
+
+// Every integer field takes the whole 32-bit range and nothing beyond it at either end.
+TEST(StageFileTest, IntegerFieldsHoldExactlyThe32BitRange) {
+    struct Field {
+        const char* name;
+        std::string before, after;
+        int number;  // as the message counts fields
+        std::function<std::vector<std::int32_t>(const AreaRecords&)> read;
+    };
+    const Field fields[] = {
+        {"sky", "sphere,", "", 2, [](const AreaRecords& r) { return r.skies; }},
+        {"destination area", "changer," + kIdentity + ",", ",0", 18,
+         [](const AreaRecords& r) { return Collect(r.changers, &ChangerRecord::destinationArea); }},
+        {"destination entrance", "changer," + kIdentity + ",0,", "", 19,
+         [](const AreaRecords& r) { return Collect(r.changers, &ChangerRecord::destinationEntrance); }},
+        {"entrance id", "entrance," + kIdentity + ",", "", 18,
+         [](const AreaRecords& r) { return Collect(r.entrances, &EntranceRecord::id); }},
+    };
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;  // none: refused as out of range
+    };
+    const Case cases[] = {
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {" -7 apples", -7},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"-99999999999", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"-99999999999999999999999", std::nullopt},
+    };
+    for (const Field& field : fields) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field.name) + " " + c.text);
+            std::ostringstream messages;
+            AreaRecords records = ParseArea(field.before + c.text + field.after + "\n", "area.txt", messages);
+            if (c.value) {
+                EXPECT_EQ(field.read(records), std::vector<std::int32_t>{*c.value});
+                EXPECT_EQ(messages.str(), "");
+            } else {
+                EXPECT_EQ(field.read(records), std::vector<std::int32_t>{});
+                EXPECT_EQ(messages.str(), "area.txt:1: line skipped: field " + std::to_string(field.number) + " \"" +
+                                              c.text + "\" is out of range\n");
+            }
+        }
     }
 }
 
