@@ -17,6 +17,7 @@ struct Expected {
     DWORD rate;
     WORD extraBytes;
     std::string samples;  // everything Read gives back
+    std::string extra;    // the format's own bytes after its extra-size field
 };
 
 struct ReadCase {
@@ -26,10 +27,13 @@ struct ReadCase {
 };
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
+// valid bits, channel mask, then the sub-format whose first word is the real tag (PCM)
+std::string ExtensibleExtra(WORD channels, WORD bits) {
+    return Le16(bits) + Le32(channels == 2 ? 3 : 4) + Le16(1) + std::string(14, '\x5A');
+}
+
 std::string Extensible(WORD channels, WORD bits) {
-    // valid bits, channel mask, then the sub-format whose first word is the real tag (PCM)
-    std::string extra = Le16(bits) + Le32(channels == 2 ? 3 : 4) + Le16(1) + std::string(14, '\x5A');
-    return FormatBytes(0xFFFE, channels, 48000, bits) + Le16(22) + extra;
+    return FormatBytes(0xFFFE, channels, 48000, bits) + Le16(22) + ExtensibleExtra(channels, bits);
 }
 
 class WaveReaderReads : public ::testing::TestWithParam<ReadCase> {};
@@ -49,6 +53,7 @@ TEST_P(WaveReaderReads, FormatAndSamples) {
     EXPECT_EQ(format->nSamplesPerSec, c.expected.rate);
     EXPECT_EQ(format->nBlockAlign, c.expected.channels * c.expected.bits / 8);
     EXPECT_EQ(format->cbSize, c.expected.extraBytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(format + 1), format->cbSize), c.expected.extra);
     EXPECT_EQ(reader.DataSize(), c.expected.samples.size());
 
     // In two pieces, the second asking for more than is left.
@@ -80,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"PcmWithExtraSize", Riff({{"fmt ", FormatBytes(1, 1, 44100, 16) + Le16(7) + "1234567"}, {"data", kMono16}}),
                  {1, 1, 16, 44100, 0, kMono16}},
         ReadCase{"ExtensibleWithExtraBytes", Riff({{"fmt ", Extensible(2, 16)}, {"data", kMono16}}),
-                 {0xFFFE, 2, 16, 48000, 22, kMono16}},
+                 {0xFFFE, 2, 16, 48000, 22, kMono16, ExtensibleExtra(2, 16)}},
+        // The extra bytes may end exactly where the chunk does, or short of it.
+        ReadCase{"ExtraBytesFillAnOddChunk", Riff({{"fmt ", FormatBytes(2, 1, 22050, 8) + Le16(3) + "xyz"}, {"data", kStereo8}}),
+                 {2, 1, 8, 22050, 3, kStereo8, "xyz"}},
+        ReadCase{"ExtraBytesShortOfTheChunkEnd",
+                 Riff({{"fmt ", FormatBytes(2, 1, 22050, 8) + Le16(2) + "xy" + "more"}, {"data", kStereo8}}),
+                 {2, 1, 8, 22050, 2, kStereo8, "xy"}},
         // A float format with a bare 16-byte chunk has no extra bytes to read.
         ReadCase{"NonPcmWithBareChunk", Riff({{"fmt ", FormatBytes(3, 1, 44100, 32)}, {"data", kMono16}}),
                  {3, 1, 32, 44100, 0, kMono16}},
@@ -127,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FormatTooShort", Riff({{"fmt ", kFormat.substr(0, 14)}, {"data", "ab"}})},
         BadCase{"FormatCutOffByTheFileEnd", Riff({{"data", "ab"}, {"fmt ", kFormat.substr(0, 10), 16}})},
         BadCase{"ExtraBytesBeyondTheChunk", Riff({{"fmt ", FormatBytes(0xFFFE, 1, 44100, 16) + Le16(22)}, {"data", "ab"}})},
+        // Bytes the size field claims lie just past the chunk's end, in the file: the chunk's
+        // padding, or the next chunk's header.
+        BadCase{"ExtraBytesOneBeyondTheChunk", Riff({{"fmt ", FormatBytes(2, 1, 44100, 16) + Le16(4) + "abc"}, {"data", "ab"}})},
+        BadCase{"ExtraBytesTwoBeyondTheChunk", Riff({{"fmt ", FormatBytes(2, 1, 44100, 16) + Le16(4) + "ab"}, {"data", "ab"}})},
         BadCase{"ExtraBytesBeyondTheFile", Riff({{"data", "ab"}, {"fmt ", FormatBytes(2, 1, 44100, 16) + Le16(30), 48}})},
         BadCase{"HugeChunkHidesTheRest", Riff({{"junk", "x", 0xFFFFFFF0u}, {"fmt ", kFormat}, {"data", "ab"}})},
         // The RIFF form ends before its data chunk.
