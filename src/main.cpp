@@ -33,11 +33,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetUnattendedRun(options.frames > 0);
-    if (options.editor) {
-        // No scene leads to the editor yet, so say so rather than start somewhere else unannounced.
-        std::fprintf(stderr, "drizzleborne: the level editor is not part of this build; starting on the title\n");
-    }
     GameContext::Instance().SetSeedOverride(options.seed);
+    GameContext::Instance().SetStartInEditor(options.editor);
     GameApp& app = GameApp::Instance();
     if (app.Initialize(options)) {
         app.Run();

@@ -34,8 +34,12 @@ void GameContext::Initialize() {
     camera->SetSightBlocker(&SceneryBlocker::Instance());
     sunCount = new std::int32_t(0);
     sceneManager = new SceneMgr();
-    sceneManager->SetCurrent(new Title(sceneManager));
-    sceneManager->Initialize();
+    if (startInEditor) {
+        sceneManager->ChangeScene(4);
+    } else {
+        sceneManager->SetCurrent(new Title(sceneManager));
+        sceneManager->Initialize();
+    }
     player = new PlayerSlot();
 }
 

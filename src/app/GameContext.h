@@ -20,6 +20,8 @@ public:
     void Finalize();
     // Seeds the random source with this instead of the clock (replays and tests).
     void SetSeedOverride(std::optional<std::uint32_t> seed) { seedOverride = seed; }
+    // Opens the level editor in the title's place (--editor).
+    void SetStartInEditor(bool editor) { startInEditor = editor; }
     // The last registered object holding every bit of mask, looked up in the group mask names.
     ObjectBase* FindObject(std::uint32_t mask) const;
     const ObjectManager::ObjectList& GroupFor(std::uint32_t mask) const { return objects->GroupFor(mask); }
@@ -35,4 +37,5 @@ public:
 
 private:
     std::optional<std::uint32_t> seedOverride;
+    bool startInEditor;
 };

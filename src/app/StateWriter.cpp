@@ -1,10 +1,35 @@
 #include "app/StateWriter.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/GameContext.h"
 #include "player/PlayerBoy.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectId.h"
+
+namespace {
+
+// Every object the stage files hold, by kind and world matrix (exact floats), in group order.
+void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
+    out << ",\"placed\":[";
+    const char* separator = "";
+    out.precision(std::numeric_limits<float>::max_digits10);
+    for (std::uint32_t group : {ObjectId::CharacterGroup, ObjectId::ObstacleGroup, ObjectId::ItemGroup}) {
+        for (const ObjectBase* object : objects.GroupFor(group)) {
+            std::string_view kind = ObjectFactory::NameOf(object->id);
+            if (kind.empty()) continue;
+            out << separator << "{\"kind\":\"" << kind << "\",\"world\":[";
+            for (int i = 0; i < 16; ++i) out << (i > 0 ? "," : "") << object->world.m[i / 4][i % 4];
+            out << "]}";
+            separator = ",";
+        }
+    }
+    out << "]";
+}
+
+}  // namespace
 
 std::string DescribeState(int frame) {
     GameContext& context = GameContext::Instance();
@@ -20,6 +45,10 @@ std::string DescribeState(int frame) {
     }
     out << ",\"area\":" << (context.stage != nullptr ? context.stage->CurrentArea() : 0);
     out << ",\"entrance\":" << (context.stage != nullptr ? context.stage->CurrentEntrance() : 0);
+    if (context.stage != nullptr) {
+        out << ",\"sky\":" << context.stage->skyNumber << ",\"changers\":" << context.stage->changers.size()
+            << ",\"entrances\":" << context.stage->entrances.size();
+    }
     out << ",\"control\":" << (context.player != nullptr ? context.player->control : 0);
     out << ",\"sunCount\":" << (context.sunCount != nullptr ? *context.sunCount : 0);
     out << ",\"hud\":" << (context.hud != nullptr ? context.hud->widgets.size() : 0);
@@ -41,7 +70,9 @@ std::string DescribeState(int frame) {
             << ",\"effects\":" << objects.CountGroup(0x200000) << ",\"lit\":" << objects.CountLit()
             << ",\"unlit\":" << objects.CountUnlit();
     }
-    out << "}}";
+    out << "}";
+    if (context.objects != nullptr) DescribePlaced(out, *context.objects);
+    out << "}";
     return out.str();
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/SceneMgr.h"
 
 #include "app/ZeroFilled.h"
+#include "editor/Edit.h"
 #include "scenes/Game.h"
 #include "scenes/Result.h"
 #include "scenes/Title.h"
@@ -27,12 +28,13 @@ static SceneBase* CreateScene(int sceneNumber, ISceneChanger* changer) {
     case 1: return CreateZeroFilled<Title>(changer);
     case 2: return CreateZeroFilled<Game>(changer);
     case 3: return CreateZeroFilled<Result>(changer);
+    case 4: return CreateZeroFilled<Edit>(changer);
     default: return nullptr;
     }
 }
 
 void SceneMgr::ChangeScene(int sceneNumber) {
-    if (sceneNumber >= 1 && sceneNumber <= 3) {
+    if (sceneNumber >= 1 && sceneNumber <= 4) {
         // The old scene empties the world before the new one fills it.
         delete current;
         current = nullptr;

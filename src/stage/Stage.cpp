@@ -1,7 +1,7 @@
 #include "stage/Stage.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "app/GameContext.h"
@@ -138,18 +138,17 @@ void Stage::DrawAreaObjects() const {
     for (const std::unique_ptr<Entrance>& entrance : entrances) DrawMarker(entrance->mesh, entrance->world);
 }
 
-bool Stage::SaveArea() const {
+bool Stage::SaveArea(const std::string& path, std::ostream& messages) const {
     std::vector<StageFile::ChangerRecord> changerRecords;
     for (auto it = changers.rbegin(); it != changers.rend(); ++it) {
         changerRecords.push_back({(*it)->world, (*it)->destinationArea, (*it)->destinationEntrance});
     }
     std::vector<StageFile::EntranceRecord> entranceRecords;
     for (auto it = entrances.rbegin(); it != entrances.rend(); ++it) entranceRecords.push_back({(*it)->world, (*it)->id});
-    return SaveFile(StageFile::AreaPath(currentArea), StageFile::FormatArea(skyNumber, changerRecords, entranceRecords),
-                    std::cerr);
+    return SaveFile(path, StageFile::FormatArea(skyNumber, changerRecords, entranceRecords), messages);
 }
 
-bool Stage::SaveObjects() const {
+bool Stage::SaveObjects(const std::string& path, std::ostream& messages) const {
     std::vector<StageFile::ObjectRecord> records;
     const GameContext& context = GameContext::Instance();
     for (std::uint32_t group : {ObjectId::CharacterGroup, ObjectId::ObstacleGroup, ObjectId::ItemGroup}) {
@@ -159,5 +158,5 @@ bool Stage::SaveObjects() const {
             if (!kind.empty()) records.push_back({std::string(kind), (*it)->world});
         }
     }
-    return SaveFile(StageFile::ObjectsPath(currentArea), StageFile::FormatObjects(records), std::cerr);
+    return SaveFile(path, StageFile::FormatObjects(records), messages);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/D3DXMath.h"
@@ -39,9 +41,10 @@ public:
     void RemoveEntrance(const Entrance* entrance);
     void DrawAreaObjects() const;
 
-    // The editors' saves of the current area; false (with a message) when the file was kept as it was.
-    bool SaveArea() const;
-    bool SaveObjects() const;
+    // The editors' saves of the current area to path; false, with a message to messages, when
+    // the file was kept as it was.
+    bool SaveArea(const std::string& path, std::ostream& messages) const;
+    bool SaveObjects(const std::string& path, std::ostream& messages) const;
 
     std::int32_t CurrentArea() const { return currentArea; }
     std::int32_t CurrentEntrance() const { return entranceId; }

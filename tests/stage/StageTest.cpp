@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "StageWorkspace.h"
 #include "app/ZeroFilled.h"
 #include "stage/Stage.h"
@@ -192,7 +194,7 @@ TEST_F(StageTest, AreaFourKeepsTheLastGroundAmongTheFirstThree) {
 
 TEST_F(StageTest, SavingAndReloadingKeepsEveryRecordInReversedOrder) {
     stage.LoadSky(4);
-    EXPECT_TRUE(stage.SaveArea());
+    EXPECT_TRUE(stage.SaveArea(StageFile::AreaPath(0), std::cerr));
     EXPECT_EQ(Read("Stage/Area/area0.txt"), "sphere,4\n");
 
     D3DXMATRIX a(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1.25f, 0, 0, 1), b(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, -3, 4, 5, 1);
@@ -200,7 +202,7 @@ TEST_F(StageTest, SavingAndReloadingKeepsEveryRecordInReversedOrder) {
     stage.AddChanger(b, 2, 1);
     stage.AddEntrance(a, 5);
     stage.AddEntrance(b, 6);
-    EXPECT_TRUE(stage.SaveArea());
+    EXPECT_TRUE(stage.SaveArea(StageFile::AreaPath(0), std::cerr));
     EXPECT_EQ(Read("Stage/Area/area0.txt.bak"), "sphere,4\n");
     stage.ClearAreaObjects();
     stage.ReloadArea();
@@ -216,7 +218,7 @@ TEST_F(StageTest, SavingAndReloadingKeepsEveryRecordInReversedOrder) {
     ObjectFactory::CreateByName(a, "mobHouse");
     ObjectFactory::CreateByName(odd, "mobHouse");
     AddBoy(1, 0, 0);  // the player is not saved
-    EXPECT_TRUE(stage.SaveObjects());
+    EXPECT_TRUE(stage.SaveObjects(StageFile::ObjectsPath(0), std::cerr));
     objects.ClearAll();
     stage.ReloadObjects();
     const ObjectManager::ObjectList& houses = objects.GroupFor(ObjectId::ObstacleGroup);
@@ -247,7 +249,7 @@ TEST_F(StageTest, MissingFilesLeaveTheAreaEmpty) {
     EXPECT_TRUE(stage.entrances.empty());
     EXPECT_EQ(objects.CountLit() + objects.CountUnlit(), 0);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(stage.SaveArea());
+    EXPECT_FALSE(stage.SaveArea(StageFile::AreaPath(0), std::cerr));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not save Stage/Area/area0.txt"), std::string::npos);
 }
 
