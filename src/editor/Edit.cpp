@@ -9,11 +9,14 @@ namespace {
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 // A save that failed stands out from the rest of the text.
 constexpr D3DCOLOR kWarning = 0xFFFF6050u;
+// Under the text, so that it reads on a pale sky as well as on the ground.
+constexpr D3DCOLOR kShadow = 0xB0000000u;
 
 // Returns the height of the text.
 int DrawLines(const std::string& text, int x, int y, D3DCOLOR color) {
     GraphicsDevice& graphics = GraphicsDevice::Instance();
-    RECT place{x, y, x, y};
+    RECT shadow{x + 2, y + 2, x + 2, y + 2}, place{x, y, x, y};
+    graphics.Font()->DrawTextA(graphics.Sprite(), text.c_str(), -1, &shadow, DT_LEFT | DT_NOCLIP, kShadow);
     return graphics.Font()->DrawTextA(graphics.Sprite(), text.c_str(), -1, &place, DT_LEFT | DT_NOCLIP, color);
 }
 

@@ -19,13 +19,19 @@ bool EditorSave::Save(const std::string& readPath, const Writer& write) {
     std::ostringstream messages;
     failed = !write(path, messages);
     std::string reason = messages.str();
+    std::string report;
     if (!failed) {
-        line = "Saved " + path;
+        report = "Saved " + path;
     } else if (reason.empty()) {
-        line = "Could not save " + path;
+        report = "Could not save " + path;
     } else {
-        line = reason.substr(0, reason.find('\n'));  // it names the file and says the old one is kept
+        report = reason.substr(0, reason.find('\n'));  // it names the file and says the old one is kept
     }
-    std::cerr << "drizzleborne: " << line << "\n";
+    std::cerr << "drizzleborne: " << report << "\n";
+
+    // On screen a file inside the data folder is named from there, so that the line fits.
+    line = report;
+    std::string folder = std::filesystem::current_path(error).string() + "/";
+    for (std::size_t at; !error && (at = line.find(folder)) != std::string::npos;) line.erase(at, folder.size());
     return !failed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How the editors save a stage file: where it goes, and what the designer is told. Every save,
-// written or not, is reported on standard error and kept as one line of the editor's text.
+// written or not, is reported on standard error with the full path and kept as one line of the
+// editor's text.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -15,7 +16,7 @@ public:
 
     bool Save(const std::string& readPath, const Writer& write);
 
-    // Empty until the first save.
+    // The last save's report for the screen, empty until the first save.
     const std::string& Line() const { return line; }
     bool LastFailed() const { return failed; }
 

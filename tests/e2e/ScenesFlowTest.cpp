@@ -65,11 +65,4 @@ TEST_F(ScenesFlow, EscapeInPlayReturnsToTheTitleWithThePlayGone) {
     }
 }
 
-TEST_F(ScenesFlow, AskingForTheEditorBeforeItExistsSaysSoAndShowsTheTitle) {
-    std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, "", {5}, 5, &log, {"--editor"}), 0) << log;
-    EXPECT_NE(log.find("the level editor is not part of this build"), std::string::npos) << log;
-    EXPECT_EQ(Field(5, "scene"), 1);
-}
-
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(ObjectEditorTest, EveryKindPlacedIsSavedByNameAndComesBackWithL) {
     Press({"M"});
     std::string log = testing::internal::GetCapturedStderr();
     std::string path = Absolute("Stage/Objects/objects0.txt");
-    EXPECT_EQ(Objects().LastSave().Line(), "Saved " + path);
+    EXPECT_EQ(Objects().LastSave().Line(), "Saved Stage/Objects/objects0.txt");
     EXPECT_FALSE(Objects().LastSave().LastFailed());
     EXPECT_NE(log.find("drizzleborne: Saved " + path + "\n"), std::string::npos) << log;
     std::vector<StageFile::ObjectRecord> saved = StageFile::ReadObjects("Stage/Objects/objects0.txt");
@@ -247,10 +247,11 @@ TEST_F(ObjectEditorTest, AFailedSaveIsToldAndLeavesTheOldFileWhole) {
     Press({"P", "M"});
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Objects().LastSave().LastFailed());
-    EXPECT_EQ(Objects().LastSave().Line().rfind("Could not save " + Absolute("Stage/Objects/objects0.txt"), 0), 0u)
+    EXPECT_EQ(Objects().LastSave().Line().rfind("Could not save Stage/Objects/objects0.txt (", 0), 0u)
         << Objects().LastSave().Line();
     EXPECT_NE(Objects().LastSave().Line().find("the previous file is unchanged"), std::string::npos);
-    EXPECT_NE(log.find("drizzleborne: " + Objects().LastSave().Line() + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("drizzleborne: Could not save " + Absolute("Stage/Objects/objects0.txt") + " ("), std::string::npos)
+        << log;
     EXPECT_EQ(Read("Stage/Objects/objects0.txt"), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Stage/Objects"), {}), 2)
         << "no temporary file is left behind";
