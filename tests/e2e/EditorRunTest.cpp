@@ -16,9 +16,12 @@ namespace {
 // Input for the editor, written step by step: each press or hold starts where the last ended.
 class Steps {
 public:
-    void Press(const std::string& key) {
-        text += std::to_string(frame) + " press " + key + "\n";
-        frame += 2;
+    // Each key in turn, a frame apart.
+    void Press(std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            text += std::to_string(frame) + " press " + key + "\n";
+            frame += 2;
+        }
     }
     void Hold(const std::string& key, int frames) {
         text += std::to_string(frame) + "-" + std::to_string(frame + frames - 1) + " hold " + key + "\n";
@@ -110,28 +113,25 @@ TEST_F(EditorRun, ObjectsPlacedAndEditedAreSavedAndTheGameFindsThemInTheArea) {
     steps.Hold("W", 30);  // in from the area's edge
     for (std::size_t i = 0; i < ObjectEditor::CreatableIds().size(); ++i) {
         steps.Hold("D", 8);
-        steps.Press("Space");
-        steps.Press("4");
+        steps.Press({"Space", "4"});
     }
     int placing = steps.Last();
     // The last obstacle (B stops there) is moved 10 right and 5 up, turned 30 degrees and grown.
-    steps.Press("2");
-    for (int i = 0; i < 12; ++i) steps.Press("B");
-    steps.Press("C");
+    steps.Press({"2", "B", "B", "B", "B", "B", "B", "B", "B", "B", "B", "B", "B", "C"});
     steps.Hold("D", 10);
     steps.Hold("Q", 5);
     steps.Hold("Left", 6);
     steps.Hold("X", 3);
-    steps.Press("C");
+    steps.Press({"C"});
     steps.Hold("S", 60);  // back, up and down at it
     steps.Hold("Q", 15);
     steps.Hold("Down", 5);
     int looking = steps.Last();
-    steps.Press("M");
+    steps.Press({"M"});
     int saved = steps.Last();
-    steps.Press("Escape");
+    steps.Press({"Escape"});
     int title = steps.Last();
-    RunEditor(steps, {placing, saved, title}, {looking}, title + 1);
+    RunEditor(steps, {placing, saved, title}, {looking, saved}, title + 1);
 
     std::string objectsFile = data + "/Stage/Objects/objects0.txt";
     EXPECT_NE(log.find("drizzleborne: Saved " + objectsFile), std::string::npos) << log;
@@ -190,47 +190,36 @@ TEST_F(EditorRun, ObjectsPlacedAndEditedAreSavedAndTheGameFindsThemInTheArea) {
 
 TEST_F(EditorRun, TheStageEditorAddsAndEditsMarkersSavesReloadsAndSwitchesAreasAndSkies) {
     Steps steps;
-    steps.Press("F");
+    steps.Press({"F"});
     int stageMode = steps.Last();
     steps.Hold("Down", 10);  // looking down at where the new markers go
     // A new changer, raised out of the ground 20 ahead and grown, leading to area 2, entrance 1.
-    steps.Press("Space");
-    steps.Press("B");
-    steps.Press("C");
+    steps.Press({"Space", "B", "C"});
     steps.Hold("W", 20);
     steps.Hold("Q", 20);
     steps.Hold("X", 5);
-    steps.Press("4");
-    steps.Press("6");
-    steps.Press("6");
+    steps.Press({"4", "6", "6"});
     int changerHeld = steps.Last();
-    steps.Press("C");
+    steps.Press({"C"});
     // A new entrance (the shared index moves on to it), raised 15 to the right, turned, with id 3.
-    steps.Press("2");
-    steps.Press("Space");
-    steps.Press("B");
-    steps.Press("C");
+    steps.Press({"2", "Space", "B", "C"});
     steps.Hold("D", 15);
     steps.Hold("Q", 20);
     steps.Hold("Left", 9);
-    for (int i = 0; i < 3; ++i) steps.Press("4");
+    steps.Press({"4", "4", "4"});
     int entranceHeld = steps.Last();
-    steps.Press("C");
-    steps.Press("M");
+    steps.Press({"C", "M"});
     int saved = steps.Last();
-    steps.Press("P");
+    steps.Press({"P"});
     int cleared = steps.Last();
-    steps.Press("L");
+    steps.Press({"L"});
     int reloaded = steps.Last();
     // The sky one up, then the next area, then back.
-    steps.Press("2");
-    steps.Press("X");
+    steps.Press({"2", "X"});
     int sky = steps.Last();
-    steps.Press("2");
-    steps.Press("X");
+    steps.Press({"2", "X"});
     int nextArea = steps.Last();
-    steps.Press("1");
-    steps.Press("Z");
+    steps.Press({"1", "Z"});
     int backArea = steps.Last();
     RunEditor(steps, {stageMode, saved, cleared, reloaded, sky, nextArea, backArea}, {changerHeld, entranceHeld, sky},
               backArea + 1);
