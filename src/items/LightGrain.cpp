@@ -5,6 +5,7 @@
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "app/ZeroFilled.h"
+#include "effects/EffectShapes.h"
 #include "effects/PathLight.h"
 #include "sound/SoundManager.h"
 #include "velokit/Billboard.h"
@@ -41,18 +42,8 @@ LightGrain::~LightGrain() {
     if (trail != nullptr) GameContext::Instance().objects->Kill(trail);
 }
 
-void LightGrain::MakeSquare(float half) {
-    const float x[4] = {-half, half, half, -half};
-    const float y[4] = {half, half, -half, -half};
-    for (int i = 0; i < 4; ++i) {
-        board.vertices[i].x = x[i];
-        board.vertices[i].y = y[i];
-        board.vertices[i].z = 0;
-    }
-}
-
 void LightGrain::Launch(const D3DXVECTOR3* from) {
-    MakeSquare(2.0f);
+    EffectShapes::MakeSquare(board, 2.0f);
     heading.x = RandomUnitStep();
     heading.z = RandomUnitStep();
     heading.y = 0;
@@ -65,7 +56,7 @@ void LightGrain::Launch(const D3DXVECTOR3* from) {
 }
 
 void LightGrain::Appear(const D3DXVECTOR3* at) {
-    MakeSquare(1.0f);
+    EffectShapes::MakeSquare(board, 1.0f);
     heading = D3DXVECTOR3(0, 1, 0);
     Velokit::SetRow(world, 3, *at);
     board.alpha = 0;

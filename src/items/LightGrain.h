@@ -37,7 +37,6 @@ public:
     float speed;
 
 private:
-    void MakeSquare(float half);
     void FadeOut();
     // Unit vector from the grain to its target.
     D3DXVECTOR3 TowardTarget();

@@ -20,6 +20,12 @@ void PreRotateY(D3DXMATRIX& m, float degrees) {
     m = r * m;
 }
 
+void PreScale(D3DXMATRIX& m, float factor) {
+    D3DXMATRIX s;
+    D3DXMatrixScaling(&s, factor, factor, factor);
+    m = s * m;
+}
+
 void LookAt(D3DXMATRIX& m, const D3DXVECTOR3& point) {
     const D3DXVECTOR3 up(0, 1, 0);
     D3DXVECTOR3 z = point - Row(m, 3);

@@ -12,6 +12,7 @@ constexpr float kRadiansToDegrees = 57.295776f;
 void PreTranslate(D3DXMATRIX& m, float x, float y, float z);
 void PreRotateX(D3DXMATRIX& m, float degrees);
 void PreRotateY(D3DXMATRIX& m, float degrees);
+void PreScale(D3DXMATRIX& m, float factor);
 // Turns m's axis rows toward the point with world Y as up; the translation row stays.
 void LookAt(D3DXMATRIX& m, const D3DXVECTOR3& point);
 

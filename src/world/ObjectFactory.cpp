@@ -4,6 +4,8 @@
 #include "app/ZeroFilled.h"
 #include "effects/BlackRainEffect.h"
 #include "effects/RainBoard.h"
+#include "items/GoalObject.h"
+#include "items/SunnyMaterial.h"
 #include "items/UnMoveObstacle.h"
 #include "player/Skylid.h"
 
@@ -34,6 +36,19 @@ void CreateSkylid(const D3DXMATRIX& world) {
     Register(skylid);
 }
 
+void CreateGoal(const D3DXMATRIX& world) {
+    GoalObject* goal = CreateZeroFilled<GoalObject>();
+    goal->Place(&world);
+    Register(goal);
+}
+
+// Registered before it is placed: its aura joins the world after it.
+void CreateSunMaterial(const D3DXMATRIX& world) {
+    SunnyMaterial* sun = CreateZeroFilled<SunnyMaterial>();
+    Register(sun);
+    sun->Place(&world, SunnyMaterial::Idle);
+}
+
 // The rain curtains hang round the camera: a placement is not theirs.
 template <typename Rain>
 void CreateRain() {
@@ -49,6 +64,8 @@ constexpr Kind kKinds[] = {
     {"rain", 0x00200001, false, [](const D3DXMATRIX&) { CreateRain<RainBoard>(); }},
     // No id of its own: only the resting place asks for it, by name.
     {"blackRain", 0, false, [](const D3DXMATRIX&) { CreateRain<BlackRainEffect>(); }},
+    {"goalObject", 0x80400004, true, CreateGoal},
+    {"sunMaterial", 0x81000001, true, CreateSunMaterial},
 };
 
 const Kind* FindKind(auto matches) {
