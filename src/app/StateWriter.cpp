@@ -69,6 +69,10 @@ std::string DescribeState(int frame) {
             << ",\"damages\":" << objects.CountGroup(0x100000) << ",\"items\":" << objects.CountGroup(0x1000000)
             << ",\"effects\":" << objects.CountGroup(0x200000) << ",\"lit\":" << objects.CountLit()
             << ",\"unlit\":" << objects.CountUnlit();
+        // The rain curtains: one a scene or an area, more when a resting place lets the black rain fall.
+        int rain = 0;
+        for (const ObjectBase* effect : objects.GroupFor(0x200000)) rain += (effect->id & 0x200001) == 0x200001 ? 1 : 0;
+        out << ",\"rain\":" << rain;
     }
     out << "}";
     if (context.objects != nullptr) DescribePlaced(out, *context.objects);
