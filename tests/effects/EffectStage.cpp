@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "velokit/ResourceCache.h"
 #include "world/ObjectId.h"
 
 namespace effects_test {
@@ -14,6 +15,7 @@ void EffectStage::SetUp() {
     options.noPace = true;
     ASSERT_TRUE(GameApp::Instance().InitializeHeadless(options));
     GameContext& context = GameContext::Instance();
+    context.SetSeedOverride(5);
     context.Initialize();
     // The title's own rain goes: each test starts with nothing in the world.
     context.objects->ClearAll();
@@ -24,6 +26,8 @@ void EffectStage::SetUp() {
 
 void EffectStage::TearDown() {
     GameContext::Instance().Finalize();
+    // The pictures belong to this test's device.
+    Velokit::ResourceCache::Instance().Clear();
 }
 
 void EffectStage::Frame() {

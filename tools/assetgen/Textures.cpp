@@ -114,8 +114,10 @@ Canvas Puff(const TextureSpec& s, Rgba light, Rgba dark, std::uint32_t seed) {
     c.Shade([&](float u, float v) {
         float dx = u - 0.5f, dy = v - 0.5f;
         float n = Fbm(u * 6, v * 6, seed, 4);
-        float d = std::hypot(dx, dy) * 2 + (n - 0.5f) * 0.5f;
-        float a = Smoothstep(1.0f, 0.45f, d);
+        float radial = std::hypot(dx, dy) * 2;
+        float d = radial + (n - 0.5f) * 0.5f;
+        // The noise may push the puff out to the picture's edge: fade it before the board's border shows.
+        float a = Smoothstep(1.0f, 0.45f, d) * Smoothstep(1.0f, 0.8f, radial);
         float shade = Clamp01(0.5f - dy * 1.2f + (n - 0.5f) * 0.8f);
         return WithAlpha(Mix(dark, light, shade), a * 0.95f);
     });
@@ -145,12 +147,13 @@ Canvas RainSheet(const TextureSpec& s, Rgba colour, int streaks, float alpha, fl
     return c;
 }
 
-Canvas Ribbon(const TextureSpec& s, Rgba core, Rgba edge) {
+// coreWidth: the share of the width in the core colour; falloff: how fast the rest fades out.
+Canvas Ribbon(const TextureSpec& s, Rgba core, Rgba edge, float coreWidth, float falloff) {
     Canvas c(s.width, s.height);
     c.Shade([&](float u, float) {
         float d = std::fabs(u - 0.5f) * 2;
-        float a = std::pow(Clamp01(1 - d), 1.6f);
-        return WithAlpha(Mix(edge, core, Smoothstep(0.55f, 0.0f, d)), a);
+        float a = std::pow(Clamp01(1 - d), falloff);
+        return WithAlpha(Mix(edge, core, Smoothstep(coreWidth, 0.0f, d)), a);
     });
     return c;
 }
@@ -379,8 +382,8 @@ std::vector<TextureSpec> ScreenAndEffectTextures() {
         {"strikeWave.png", 256, 256, StrikeWave},
         {"ripples.png", 480, 480, Ripples},
         {"shadow.png", 64, 64, Shadow},
-        {"skylidPath.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, {1, 0.98f, 0.9f, 1}, {1, 0.75f, 0.3f, 1}); }},
-        {"thunderLight.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, kWhite, {0.6f, 0.65f, 1.0f, 1}); }},
+        {"skylidPath.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, {1, 0.98f, 0.9f, 1}, {1, 0.75f, 0.3f, 1}, 0.55f, 1.6f); }},
+        {"thunderLight.png", 256, 256, [](const TextureSpec& s) { return Ribbon(s, kWhite, {0.6f, 0.7f, 1.0f, 1}, 0.7f, 0.6f); }},
         {"rain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, kRainStreak, 9000, 0.75f, 3, 12, 7); }},
         {"blackRain.png", 640, 640, [](const TextureSpec& s) { return RainSheet(s, {0.16f, 0.18f, 0.26f, 1}, 1400, 0.85f, 10, 40, 9); }},
         {"fadeImage.png", 1280, 720, FadeImage},
