@@ -110,6 +110,8 @@ protected:
 
 TEST_F(EditorRun, ObjectsPlacedAndEditedAreSavedAndTheGameFindsThemInTheArea) {
     Steps steps;
+    // Dragged with the right button, the camera turns 0.3 degrees a pixel.
+    steps.text = "1-2 mouse 640 360\n3 mouse 700 340\n2-3 hold RButton\n";
     steps.Hold("W", 30);  // in from the area's edge
     for (std::size_t i = 0; i < ObjectEditor::CreatableIds().size(); ++i) {
         steps.Hold("D", 8);
@@ -131,7 +133,8 @@ TEST_F(EditorRun, ObjectsPlacedAndEditedAreSavedAndTheGameFindsThemInTheArea) {
     int saved = steps.Last();
     steps.Press({"Escape"});
     int title = steps.Last();
-    RunEditor(steps, {placing, saved, title}, {looking, saved}, title + 1);
+    RunEditor(steps, {3, placing, saved, title}, {looking, saved}, title + 1);
+    EXPECT_NEAR(Field(3, "cameraYaw"), 18, 1e-3);
 
     std::string objectsFile = data + "/Stage/Objects/objects0.txt";
     EXPECT_NE(log.find("drizzleborne: Saved " + objectsFile), std::string::npos) << log;

@@ -80,6 +80,13 @@ TEST_F(ObjectEditorTest, GroupKeysWrapAndAnEmptyGroupSelectsNothing) {
     EXPECT_EQ(Objects().selected, Obstacles()[0]);
     EXPECT_EQ(Objects().Text(), "selectType:obstacle\n\nobjectUnLock\n\nselectNum:0\nX:30\nY:0\nZ:0\n\nCreateType:" +
                                     std::string(ObjectFactory::NameOf(Objects().createIds[0])) + "\n");
+
+    // The lock stays with its object: another group, even an empty one, starts unlocked.
+    Press({"C", "2"});
+    EXPECT_FALSE(Objects().locked);
+    D3DXVECTOR3 eye = camera.Position();
+    Hold("W", 2);
+    EXPECT_NE(camera.Position().z, eye.z);
 }
 
 TEST_F(ObjectEditorTest, SpacePlacesFiveAheadOfTheEyeUnrotatedWhateverTheCameraTurn) {
