@@ -1,5 +1,6 @@
 #include "platform/XFileReader.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -63,8 +64,11 @@ XFileReader::Token XFileReader::Next() {
     case '<': {
         std::size_t end = text.find('>', at);
         if (end == std::string_view::npos) Fail(tokenLine, "unterminated <GUID>");
-        for (std::size_t i = at; i < end; ++i) {
+        tokenText.clear();
+        for (std::size_t i = at + 1; i < end; ++i) {
             if (text[i] == '\n') Fail(tokenLine, "unterminated <GUID>");
+            // Hex digits may be written in either case.
+            tokenText.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i]))));
         }
         at = end + 1;
         return Token::Guid;
@@ -149,21 +153,33 @@ std::unique_ptr<XFileNode> XFileReader::ReadObject(std::string type, int depth) 
         token = Next();
         switch (token) {
         case Token::Close: return node;
-        case Token::Separator:
-        case Token::Guid: break;
+        case Token::Separator: break;
+        case Token::Guid: node->guid = tokenText; break;
         case Token::Number: node->values.push_back({tokenNumber, -1, tokenLine}); break;
         case Token::String:
             node->values.push_back({0, static_cast<int>(node->strings.size()), tokenLine});
             node->strings.push_back(tokenText);
             break;
         case Token::Open: {
-            // A reference to a named object: { name } or { name <guid> }.
+            // A reference to another object: { name }, { name <guid> } or { <guid> }.
             auto reference = std::make_unique<XFileNode>();
             reference->line = tokenLine;
-            if (Next() != Token::Name) Fail(tokenLine, "expected a name in a reference");
-            reference->name = tokenText;
-            if (Peek() == Token::Guid) Next();
-            if (Next() != Token::Close) Fail(tokenLine, "expected '}' after the reference to " + reference->name);
+            Token first = Next();
+            if (first == Token::Name) {
+                reference->name = tokenText;
+                if (Peek() == Token::Guid) {
+                    Next();
+                    reference->guid = tokenText;
+                }
+            } else if (first == Token::Guid) {
+                reference->guid = tokenText;
+            } else {
+                Fail(tokenLine, "expected a name in a reference, or a <GUID>");
+            }
+            if (Next() != Token::Close) {
+                std::string target = reference->name.empty() ? "<" + reference->guid + ">" : reference->name;
+                Fail(tokenLine, "expected '}' after the reference to " + target);
+            }
             node->children.push_back(std::move(reference));
             break;
         }

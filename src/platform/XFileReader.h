@@ -22,6 +22,7 @@ struct XFileValue {
 struct XFileNode {
     std::string type;  // template name; empty for a reference to another object
     std::string name;
+    std::string guid;  // the object's own <GUID>, or the one a reference gives; lower case, no brackets
     int line = 0;
     std::vector<XFileValue> values;
     std::vector<std::string> strings;

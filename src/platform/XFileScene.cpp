@@ -104,7 +104,7 @@ public:
     explicit SceneBuilder(const XFileReader& fileReader) : reader(fileReader) {}
 
     XScene Build(const std::vector<std::unique_ptr<XFileNode>>& objects) {
-        for (const auto& object : objects) CollectMaterials(*object);
+        for (const auto& object : objects) CollectReferenceTargets(*object);
         XScene scene;
         for (const auto& object : objects) {
             const std::string& type = object->type;
@@ -132,9 +132,31 @@ public:
     }
 
 private:
-    void CollectMaterials(const XFileNode& node) {
+    // Materials by name and by GUID, frames' names by their GUID.
+    void CollectReferenceTargets(const XFileNode& node) {
         if (node.type == "Material" && !node.name.empty()) namedMaterials.emplace(node.name, &node);
-        for (const auto& child : node.children) CollectMaterials(*child);
+        if (node.type == "Material" && !node.guid.empty()) materialsByGuid.emplace(node.guid, &node);
+        if (node.type == "Frame" && !node.guid.empty()) frameNamesByGuid.emplace(node.guid, node.name);
+        for (const auto& child : node.children) CollectReferenceTargets(*child);
+    }
+
+    // By its name, or by its GUID when the reference gives no name.
+    const XFileNode& ReferencedMaterial(const XFileNode& reference) const {
+        if (reference.name.empty()) {
+            auto found = materialsByGuid.find(reference.guid);
+            if (found == materialsByGuid.end()) reader.Fail(reference.line, "no material with GUID <" + reference.guid + ">");
+            return *found->second;
+        }
+        auto found = namedMaterials.find(reference.name);
+        if (found == namedMaterials.end()) reader.Fail(reference.line, "no material named " + reference.name);
+        return *found->second;
+    }
+
+    // The name the animation's keys go to; a GUID of no frame gives none.
+    std::string ReferencedFrameName(const XFileNode& reference) const {
+        if (!reference.name.empty()) return reference.name;
+        auto found = frameNamesByGuid.find(reference.guid);
+        return found != frameNamesByGuid.end() ? found->second : std::string();
     }
 
     void CountFrame(const XFileNode& node) {
@@ -239,9 +261,7 @@ private:
             if (child->type == "Material") {
                 mesh.materials.push_back(ReadMaterial(*child));
             } else if (child->type.empty()) {
-                auto found = namedMaterials.find(child->name);
-                if (found == namedMaterials.end()) reader.Fail(child->line, "no material named " + child->name);
-                mesh.materials.push_back(ReadMaterial(*found->second));
+                mesh.materials.push_back(ReadMaterial(ReferencedMaterial(*child)));
             }
         }
         if (mesh.materials.size() < materialCount) {
@@ -300,7 +320,7 @@ private:
         XAnimation animation;
         for (const auto& child : node.children) {
             if (child->type.empty() && animation.frameName.empty()) {
-                animation.frameName = child->name;
+                animation.frameName = ReferencedFrameName(*child);
             } else if (child->type == "AnimationKey") {
                 ReadKeys(*child, animation);
             }
@@ -350,6 +370,8 @@ private:
 
     const XFileReader& reader;
     std::map<std::string, const XFileNode*> namedMaterials;
+    std::map<std::string, const XFileNode*> materialsByGuid;
+    std::map<std::string, std::string> frameNamesByGuid;
     int frameCount = 0;
 };
 

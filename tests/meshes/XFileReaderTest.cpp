@@ -132,6 +132,76 @@ AnimationSet Wave {
     EXPECT_NEAR(std::fabs(root.rotations[0].value.w), 1.0f, 1e-6f);
 }
 
+// A reference names its object, gives its GUID too, or gives only the GUID (in any case). Assimp
+// reads no GUIDs, so this file is not among the fixtures it checks.
+TEST(XFileReader, FollowsReferencesByNameAndByGuid) {
+    const std::string text = R"(xof 0303txt 0032
+Material Red {
+ <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F01>
+ 1.0;0.0;0.0;1.0;; 8.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;
+}
+Material Green {
+ <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F02>
+ 0.0;1.0;0.0;1.0;; 8.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;
+}
+Material {
+ <7a1c0e52-3b1d-4c6f-9e21-5d0a4b8c1f03>
+ 0.0;0.0;1.0;1.0;; 8.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;
+}
+Frame Body {
+ <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F10>
+ Mesh Strip {
+  5;
+  0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;1.0;0.0;, 2.0;1.0;0.0;;
+  3;
+  3;0,2,1;, 3;1,2,3;, 3;1,3,4;;
+  MeshMaterialList {
+   3; 3; 0, 1, 2;;
+   { Red }
+   { Green <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F02> }
+   { <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F03> }
+  }
+ }
+ Frame Arm {
+  <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F11>
+ }
+}
+AnimationSet Wave {
+ Animation {
+  { Arm <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F11> }
+  AnimationKey { 2; 1; 0;3;0.0,1.0,0.0;;; }
+ }
+ Animation {
+  { <7A1C0E52-3B1D-4C6F-9E21-5D0A4B8C1F10> }
+  AnimationKey { 2; 1; 0;3;0.0,2.0,0.0;;; }
+ }
+}
+)";
+    XScene scene = ReadXScene(text, "references.x");
+    ASSERT_EQ(scene.frames.size(), 1u);
+    ASSERT_EQ(scene.frames[0].meshes.size(), 1u);
+    const XMesh& strip = scene.frames[0].meshes[0];
+    EXPECT_EQ(strip.faceMaterials, (std::vector<DWORD>{0, 1, 2}));
+    const D3DXVECTOR3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    ASSERT_EQ(strip.materials.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const D3DCOLORVALUE& c = strip.materials[i].faceColor;
+        EXPECT_EQ(D3DXVECTOR3(c.r, c.g, c.b), colours[i]) << "material " << i;
+    }
+    ASSERT_EQ(scene.animationSets.size(), 1u);
+    std::vector<std::string> animated;
+    for (const XAnimation& animation : scene.animationSets[0].animations) animated.push_back(animation.frameName);
+    EXPECT_EQ(animated, (std::vector<std::string>{"Arm", "Body"}));
+
+    // The loader takes the same file whole.
+    DWORD materials = 0;
+    ID3DXMesh* mesh = MeshFromText(text, &materials);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(materials, 3u);
+    EXPECT_EQ(mesh->GetNumFaces(), 3u);
+    mesh->Release();
+}
+
 TEST(XFileReader, ReportsMalformedFilesWithTheLine) {
     const std::string cube = "xof 0303txt 0032\n";
     struct Case {
@@ -160,6 +230,11 @@ TEST(XFileReader, ReportsMalformedFilesWithTheLine) {
         {"stray character", cube + "Mesh {\n3; @\n}\n", "bad.x:3: unexpected character '@'"},
         {"unterminated string", cube + "Frame A {\n\"open\n}\n", "bad.x:3: unterminated string"},
         {"reference without a name", cube + "Frame A {\n{ }\n}\n", "bad.x:3: expected a name in a reference"},
+        {"reference with a number", cube + "Frame A {\n{ 7 }\n}\n", "bad.x:3: expected a name in a reference"},
+        {"reference to an unknown GUID", cube + "Mesh {\n3; 0;0;0;, 1;0;0;, 0;1;0;;\n1; 3;0,1,2;;\nMeshMaterialList { 1; 1; 0;;\n{ <01234567-89AB-CDEF-0123-456789ABCDEF> }\n}\n}\n",
+         "bad.x:6: no material with GUID <01234567-89ab-cdef-0123-456789abcdef>"},
+        {"reference with two names", cube + "Frame A {\n{ B C }\n}\n", "bad.x:3: expected '}' after the reference to B"},
+        {"reference with two GUIDs", cube + "Frame A {\n{ <1> <2> }\n}\n", "bad.x:3: expected '}' after the reference"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
