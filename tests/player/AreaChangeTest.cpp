@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
 #include "BoyStage.h"
 #include "app/GameContext.h"
 #include "scenes/StagePlayWorld.h"
+#include "stage/StageFile.h"
 
 namespace player_test {
 namespace {
@@ -46,6 +54,62 @@ TEST_F(AreaChange, TheNewBoyKeepsLifeAndSkylidAndStartsAtTheEntrance) {
     Run("1 press X", 11, [&](int) { poses.push_back(boy->skylid->poseFrame); });
     EXPECT_EQ(poses, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0}));
     EXPECT_EQ(boy->skylid->openState, Skylid::Closed);
+}
+
+// An area of its own whose entrance 1 faces the way the case asks, beside links to the real data.
+std::filesystem::path AreaWithEntranceFacing(float degrees) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("drizzle_area_turn_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Stage" / "Area");
+    for (const char* linked : {"Resources", "FxFiles"}) fs::create_directory_symlink(fs::path(DRIZZLE_DATA_DIR) / linked, dir / linked);
+    D3DXMATRIX entrance;
+    D3DXMatrixRotationY(&entrance, degrees * 0.017453f);
+    std::ofstream(dir / StageFile::AreaPath(7)) << StageFile::FormatArea(1, {}, {{entrance, 1}});
+    return dir;
+}
+
+float FlatAngle(D3DXVECTOR3 a, D3DXVECTOR3 b) {
+    a.y = b.y = 0;
+    D3DXVec3Normalize(&a, &a);
+    D3DXVec3Normalize(&b, &b);
+    return std::acos(std::clamp(D3DXVec3Dot(&a, &b), -1.0f, 1.0f)) * 57.29578f;
+}
+
+// After the switch the play camera, placed by its next follow, looks the way the new boy faces,
+// whichever way the camera looked before.
+TEST_F(AreaChange, TheCameraTurnsToLookTheWayTheNewBoyFaces) {
+    GameContext& context = GameContext::Instance();
+    Velokit::Camera& camera = *context.camera;
+    const struct {
+        float entranceFacing;
+        float cameraYaw;
+    } cases[] = {
+        {0, 0}, {0, 135}, {90, 0}, {-90, 30}, {180, 10}, {180, 350}, {-135, 200}, {30, -60}, {60, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("entrance facing " + std::to_string(c.entranceFacing) + ", camera yaw " + std::to_string(c.cameraYaw));
+        std::filesystem::path area = AreaWithEntranceFacing(c.entranceFacing);
+        Spawn(D3DXVECTOR3(0, 0, 0));
+        camera.pitch = -20;
+        camera.yaw = c.cameraYaw;
+        camera.UpdateFollow(boy->GetPosition());
+        context.stage->nextArea = 7;
+        context.stage->nextEntrance = 1;
+        context.stage->changePending = true;
+
+        std::filesystem::current_path(area);
+        StagePlayWorld world;
+        world.SwitchArea();
+        std::filesystem::current_path(DRIZZLE_DATA_DIR);
+        boy = context.player->boy;
+        ASSERT_LT(FlatAngle(Facing(), D3DXVECTOR3(std::sin(c.entranceFacing * 0.017453f), 0,
+                                                  std::cos(c.entranceFacing * 0.017453f))), 0.1f)
+            << "he stands at the entrance";
+        camera.UpdateFollow(boy->GetPosition());
+        EXPECT_LT(FlatAngle(camera.Forward(), Facing()), 0.2f);
+        std::filesystem::remove_all(area);
+    }
 }
 
 }  // namespace
