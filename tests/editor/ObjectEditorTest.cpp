@@ -13,7 +13,16 @@
 namespace editor_test {
 namespace {
 
-using ObjectEditorTest = EditorDesk;
+constexpr std::uint32_t kHouse = 0x80400001;
+
+class ObjectEditorTest : public EditorDesk {
+protected:
+    // 4 until Space creates this kind.
+    void ChooseKind(std::uint32_t id) {
+        ASSERT_NE(std::find(Objects().createIds.begin(), Objects().createIds.end(), id), Objects().createIds.end());
+        while (Objects().createIds[Objects().createIndex] != id) Press({"4"});
+    }
+};
 
 D3DXVECTOR3 PositionOf(const ObjectBase* object) {
     return D3DXVECTOR3(object->world._41, object->world._42, object->world._43);
@@ -94,9 +103,7 @@ TEST_F(ObjectEditorTest, SpacePlacesFiveAheadOfTheEyeUnrotatedWhateverTheCameraT
         float pitch, yaw;
     };
     const Turn turns[] = {{0, 0}, {-60, 0}, {30, 135}, {75, -400}, {-10, 90}};
-    std::vector<std::uint32_t> ids = Objects().createIds;
-    int houseIndex = static_cast<int>(std::find(ids.begin(), ids.end(), 0x80400001u) - ids.begin());
-    while (Objects().createIndex != houseIndex) Press({"4"});
+    ChooseKind(kHouse);
     for (const Turn& turn : turns) {
         camera.pitch = turn.pitch;
         camera.yaw = turn.yaw;
@@ -157,6 +164,7 @@ TEST_F(ObjectEditorTest, WhileLockedTheMovementKeysMoveTheObjectAndTheCameraStan
 }
 
 TEST_F(ObjectEditorTest, DeletingAndClearingDropTheSelection) {
+    ChooseKind(kHouse);
     Press({"Space", "Space", "2", "B", "C"});
     ASSERT_EQ(Obstacles().size(), 3u);
     EXPECT_EQ(Objects().selectedIndex, 1);
@@ -179,7 +187,9 @@ TEST_F(ObjectEditorTest, DeletingAndClearingDropTheSelection) {
 TEST_F(ObjectEditorTest, AnIndexBeyondAShrunkListStepsToItsLastObject) {
     for (const char* key : {"V", "B"}) {
         // F and F again start the browsing over from the characters; P keeps the index.
-        Press({"F", "F", "P", "Space", "Space", "Space", "Space", "2", "B", "B", "B", "P", "Space", "Space"});
+        Press({"F", "F"});
+        ChooseKind(kHouse);
+        Press({"P", "Space", "Space", "Space", "Space", "2", "B", "B", "B", "P", "Space", "Space"});
         ASSERT_EQ(Obstacles().size(), 2u);
         EXPECT_EQ(Objects().selectedIndex, 3);
         EXPECT_EQ(Objects().selected, nullptr);
