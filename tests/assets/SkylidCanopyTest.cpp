@@ -83,15 +83,33 @@ protected:
 TEST_F(SkylidCanopy, OpenPanelsLeaveNoGapBetweenTheRibs) {
     std::vector<Triangle> cloth;
     for (int i = 0; i < 8; ++i) AddPlaced(panel, PanelPose(10, i), cloth);
-    // How far the ribs reach out when open, from the rib mesh itself.
+    // How far the open cloth reaches out, and how high it stands in the middle and at the rim.
     float reach = 0;
+    float rimHeight = 0;
+    float crownHeight = 0;
+    for (const Triangle& t : cloth) {
+        for (const D3DXVECTOR3& p : {t.a, t.b, t.c}) {
+            float r = std::hypot(p.x, p.z);
+            if (r > reach) {
+                reach = r;
+                rimHeight = p.y;
+            }
+            if (r < 0.5f) crownHeight = std::max(crownHeight, p.y);
+        }
+    }
+    // Wide as the guard's reach of 5.0 round the shaft, well wider than the boy.
+    EXPECT_GT(reach, 4.5f);
+    EXPECT_LT(reach, 6.0f);
+    // A canopy over his head, not a cup: the rim hangs below the pivot, the crown stands above it.
+    EXPECT_LT(rimHeight, 6.5f - 1.0f);
+    EXPECT_GT(crownHeight, 6.5f + 1.0f);
+    // The stretchers stay under the cloth.
     for (DWORD v = 0; v < rib.mesh->GetNumVertices(); ++v) {
         D3DXVECTOR3 p;
         D3DXMATRIX pose = RibPose(10, 0);
         D3DXVec3TransformCoord(&p, &rib.mesh->Position(v), &pose);
-        reach = std::max(reach, std::hypot(p.x, p.z));
+        EXPECT_LT(std::hypot(p.x, p.z), reach * 0.5f);
     }
-    EXPECT_GT(reach, 2.5f) << "the open canopy should be wider than the boy";
     int holes = 0, probes = 0;
     for (float r = 0.3f; r < reach * 0.85f; r += 0.25f) {
         for (int k = 0; k < 96; ++k) {

@@ -7,9 +7,19 @@
 namespace {
 
 constexpr float kPivot = 6.5f;  // where the ribs meet the shaft
-// Half the panel's width at its rim, before the unfolding widens it: fully open, panels
-// reach a little past the halfway point to the next rib, so the canopy has no gaps.
-constexpr float kPanelHalfWidth = 0.17f;
+
+// The open canopy, measured from the pivot: a dome whose crown stands above the pivot and
+// whose rim hangs below it, over the boy's head and about as wide as the guard's reach.
+constexpr float kCrown = 1.6f;
+constexpr float kRimDrop = 1.8f;
+constexpr float kRimRadius = 5.2f;
+// Each panel covers its eighth of the dome and a little of its neighbours', so there are no gaps.
+constexpr float kPanelOverlap = 1.12f;
+// Fully open: panels widened by this, ribs shortened to this and tilted 45 degrees out.
+constexpr float kOpenWidth = 8.6f;
+constexpr float kOpenShortening = 0.8f;
+// The ribs are the stretchers under the dome: from the pivot up and out to the cloth.
+constexpr float kStretcherLength = 2.3f;
 
 const Vec3 kRibAxes[8] = {{1, 0, 0},  {0.5f, 0, 0.5f}, {0, 0, 1},  {-1, 0, 1},
                           {-1, 0, 0}, {-1, 0, -1},     {0, 0, -1}, {1, 0, -1}};
@@ -20,7 +30,8 @@ void AddHandleAndShaft(MeshBuilder& b) {
     int metal = b.AddMaterial(Mat(Palette::kMetal, "", 40));
     b.Sphere(0.42f, 10, 6, knob, Mat4::Translation({0, -1.4f, 0}));
     b.Limb({0, -1.3f, 0}, {0, 0.3f, 0}, 0.3f, 0.3f, 10, grip, 0);
-    b.Limb({0, 0.2f, 0}, {0, kPivot + 0.2f, 0}, 0.12f, 0.12f, 8, metal, 0);
+    // The shaft runs on through the pivot to the dome's crown and a little tip above it.
+    b.Limb({0, 0.2f, 0}, {0, kPivot + kCrown + 0.5f, 0}, 0.12f, 0.09f, 8, metal, 0);
     b.Lathe({{0, kPivot - 0.3f}, {0.3f, kPivot - 0.2f}, {0.3f, kPivot + 0.2f}, {0, kPivot + 0.3f}},
             10, metal, true, Mat4{});
 }
@@ -44,23 +55,29 @@ Mesh MakeSkylidRib() {
     MeshBuilder b;
     int metal = b.AddMaterial(Mat(Palette::kMetal, "", 40));
     int bead = b.AddMaterial(Mat(Palette::kCoatTrim, "", 24));
-    b.Limb({0, 0, 0}, {0, kSkylidRibLength, 0}, 0.08f, 0.06f, 6, metal, 0);
-    b.Sphere(0.13f, 6, 4, bead, Mat4::Translation({0, kSkylidRibLength, 0}));
+    b.Limb({0, 0, 0}, {0, kStretcherLength, 0}, 0.08f, 0.06f, 6, metal, 0);
+    b.Sphere(0.13f, 6, 4, bead, Mat4::Translation({0, kStretcherLength, 0}));
     return b.mesh;
 }
 
+// The panel is modelled in the frame of its rib, so that the open pose (widened along X,
+// shortened along Y, tilted 45 degrees out about its rib's axis) lays it on the dome: a point
+// at `out` from the shaft and `up` above the pivot lies at y = (out + up) / (0.8 sqrt 2),
+// z = (out - up) / sqrt 2. Folded, the same panels stand as narrow petals tilted up, and the
+// unfolding opens them out and down into the dome.
 Mesh MakeSkylidPanel() {
     MeshBuilder b;
     int cloth = b.AddMaterial(Mat(Palette::kCanopyCloth, "skylidCloth.png", 12));
-    // From the pivot to the rim, which sags between ribs into soft scallops.
-    b.Sheet(
-        cloth, 4, 6,
-        [](float u, float fy) {
-            float fx = u * 2 - 1;
-            return Vec3{fx * kPanelHalfWidth * fy, kSkylidRibLength * fy - 0.45f * fx * fx * fy * fy,
-                        0.04f * fy * (1 - fx * fx)};
-        },
-        [](Vec3) { return Vec3{0, 0, 1}; }, true);
+    const float root2 = std::sqrt(2.0f);
+    auto onDome = [root2](float u, float fy) {
+        float fx = u * 2 - 1;
+        float out = kRimRadius * fy;
+        float across = out * std::tan(kPi / 8) * kPanelOverlap * fx;
+        // The cloth sags a little between the ribs toward the rim: soft scallops.
+        float up = kCrown - (kCrown + kRimDrop) * fy * fy - 0.35f * fx * fx * fy * fy;
+        return Vec3{across / kOpenWidth, (out + up) / (kOpenShortening * root2), (out - up) / root2 + 0.015f};
+    };
+    b.Sheet(cloth, 4, 8, onDome, [](Vec3) { return Vec3{0, 1, -0.1f}; }, true);
     return b.mesh;
 }
 

@@ -14,4 +14,5 @@ Mesh MakeOpenSkylid();
 Mat4 SkylidRibPose(int n, int i);
 Mat4 SkylidPanelPose(int n, int i);
 
+// How far the folded canopy reaches up the shaft from the pivot.
 constexpr float kSkylidRibLength = 6.0f;
