@@ -141,6 +141,8 @@ void LightGrain::CatchTest() {
 }
 
 void LightGrain::Draw() {
-    Velokit::MakeBillboardMatrix(&world, *GetPosition());
+    // A copy: the position lives in the matrix being rebuilt.
+    D3DXVECTOR3 position = *GetPosition();
+    Velokit::MakeBillboardMatrix(&world, position);
     board.Draw(world);
 }

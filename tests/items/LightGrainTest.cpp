@@ -4,6 +4,9 @@
 #include "app/ZeroFilled.h"
 #include "effects/PathLight.h"
 #include "items/LightGrain.h"
+#include "../player/TestMeshes.h"
+#include "player/PlayerBoy.h"
+#include "velokit/ResourceCache.h"
 #include "sound/SoundManager.h"
 
 namespace items_test {
@@ -153,6 +156,38 @@ TEST_F(LightGrainFlight, TouchedByTakesATargetOnlyWhenItHasNone) {
     grain->TouchedBy(first);
     grain->TouchedBy(second);
     EXPECT_EQ(grain->target, first);
+}
+
+}  // namespace
+}  // namespace items_test
+
+namespace items_test {
+namespace {
+
+TEST_F(LightGrainFlight, AGrainDrawnEveryFrameCatchesUpWithTheRunningBoy) {
+    GameContext& context = GameContext::Instance();
+    static const std::string room = player_test::WriteScratch("room.x", player_test::RoomMesh(100, 60));
+    context.stage->ground.collisionMesh = Velokit::ResourceCache::Instance().GetMesh(room);
+    context.player->Spawn();
+    PlayerBoy* boy = context.player->boy;
+    for (const D3DXVECTOR3& from : {D3DXVECTOR3(0, 20, 30), D3DXVECTOR3(40, 0, 0), D3DXVECTOR3(0, 30, 0)}) {
+        LightGrain* grain = Launched(*boy->GetPosition() + from, boy);
+        int frames = 0;
+        for (; frames < 300 && IsRegistered(grain); ++frames) {
+            boy->world._43 += 0.75f;
+            Run(1);
+            boy->Draw();
+            if (!IsRegistered(grain)) break;
+            D3DXVECTOR3 before = *grain->GetPosition();
+            grain->Draw();
+            ASSERT_EQ(*grain->GetPosition(), before) << "drawn where it is";
+        }
+        EXPECT_FALSE(IsRegistered(grain)) << from.x << "," << from.y << "," << from.z << " still flying; at "
+                                          << grain->GetPosition()->x << "," << grain->GetPosition()->y << ","
+                                          << grain->GetPosition()->z;
+    }
+    EXPECT_EQ(boy->count, 3);
+    EXPECT_EQ(*context.sunCount, 3);
 }
 
 }  // namespace
