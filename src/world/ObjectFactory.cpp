@@ -6,6 +6,7 @@
 #include "effects/RainBoard.h"
 #include "items/GoalObject.h"
 #include "items/SunnyMaterial.h"
+#include "enemies/FlyInsect.h"
 #include "items/UnMoveObstacle.h"
 #include "player/Skylid.h"
 
@@ -57,6 +58,13 @@ void CreateRain() {
     Register(rain);
 }
 
+void CreateFlyInsect(const D3DXMATRIX& world) {
+    FlyInsect* insect = CreateZeroFilled<FlyInsect>();
+    insect->world = world;
+    insect->home = D3DXVECTOR3(world._41, world._42, world._43);
+    Register(insect);
+}
+
 // One line per kind; the rest of the game's kinds join as their classes arrive.
 constexpr Kind kKinds[] = {
     {"mobHouse", 0x80400001, true, CreateHouse},
@@ -66,6 +74,7 @@ constexpr Kind kKinds[] = {
     {"blackRain", 0, false, [](const D3DXMATRIX&) { CreateRain<BlackRainEffect>(); }},
     {"goalObject", 0x80400004, true, CreateGoal},
     {"sunMaterial", 0x81000001, true, CreateSunMaterial},
+    {"flyInsect", 0x80800010, true, CreateFlyInsect},
 };
 
 const Kind* FindKind(auto matches) {

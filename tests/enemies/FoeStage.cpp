@@ -1,0 +1,44 @@
+#include "FoeStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/ZeroFilled.h"
+#include "sound/SoundManager.h"
+
+namespace enemies_test {
+
+void FoeStage::Step(int frames) {
+    ObjectManager& objects = *GameContext::Instance().objects;
+    for (int i = 0; i < frames; ++i) {
+        objects.UpdateAll();
+        objects.FlushKills();
+    }
+}
+
+BoyDummy* FoeStage::PlaceDummy(const D3DXVECTOR3& at) {
+    BoyDummy* dummy = CreateZeroFilled<BoyDummy>();
+    dummy->MoveTo(at);
+    GameContext::Instance().objects->Add(dummy);
+    return dummy;
+}
+
+bool FoeStage::Registered(const ObjectBase* object) {
+    const ObjectManager& objects = *GameContext::Instance().objects;
+    for (const auto* list : {&objects.Lit(), &objects.Unlit()}) {
+        if (std::find(list->begin(), list->end(), object) != list->end()) return true;
+    }
+    return false;
+}
+
+bool FoeStage::Playing(int sound) { return SoundManager::Instance().IsEffectPlaying(sound); }
+
+void FoeStage::StopSounds() { SoundManager::Instance().StopAll(); }
+
+D3DXVECTOR3 PositionOf(const ObjectBase& object) { return D3DXVECTOR3(object.world._41, object.world._42, object.world._43); }
+
+float Yaw(const ObjectBase& object) {
+    return std::atan2(object.world._31, object.world._33) * 57.295776f;
+}
+
+}  // namespace enemies_test
