@@ -7,6 +7,7 @@
 #include "items/GoalObject.h"
 #include "items/SunnyMaterial.h"
 #include "enemies/FlyInsect.h"
+#include "enemies/RainyMan.h"
 #include "items/UnMoveObstacle.h"
 #include "player/Skylid.h"
 
@@ -58,11 +59,13 @@ void CreateRain() {
     Register(rain);
 }
 
-void CreateFlyInsect(const D3DXMATRIX& world) {
-    FlyInsect* insect = CreateZeroFilled<FlyInsect>();
-    insect->world = world;
-    insect->home = D3DXVECTOR3(world._41, world._42, world._43);
-    Register(insect);
+// Rain-men and insects keep to the ground round where they were placed.
+template <typename Enemy>
+void CreateAtHome(const D3DXMATRIX& world) {
+    Enemy* enemy = CreateZeroFilled<Enemy>();
+    enemy->world = world;
+    enemy->home = D3DXVECTOR3(world._41, world._42, world._43);
+    Register(enemy);
 }
 
 // One line per kind; the rest of the game's kinds join as their classes arrive.
@@ -74,7 +77,8 @@ constexpr Kind kKinds[] = {
     {"blackRain", 0, false, [](const D3DXMATRIX&) { CreateRain<BlackRainEffect>(); }},
     {"goalObject", 0x80400004, true, CreateGoal},
     {"sunMaterial", 0x81000001, true, CreateSunMaterial},
-    {"flyInsect", 0x80800010, true, CreateFlyInsect},
+    {"rainyMan", 0x80800002, true, CreateAtHome<RainyMan>},
+    {"flyInsect", 0x80800010, true, CreateAtHome<FlyInsect>},
 };
 
 const Kind* FindKind(auto matches) {

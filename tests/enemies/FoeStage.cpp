@@ -13,6 +13,8 @@ void FoeStage::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         objects.UpdateAll();
         objects.FlushKills();
+        // Rain-men and clouds pose their parts as they are drawn.
+        for (ObjectBase* character : objects.GroupFor(ObjectId::CharacterGroup)) character->Draw();
     }
 }
 
@@ -35,7 +37,9 @@ bool FoeStage::Playing(int sound) { return SoundManager::Instance().IsEffectPlay
 
 void FoeStage::StopSounds() { SoundManager::Instance().StopAll(); }
 
-D3DXVECTOR3 PositionOf(const ObjectBase& object) { return D3DXVECTOR3(object.world._41, object.world._42, object.world._43); }
+D3DXVECTOR3 PositionOf(const ObjectBase& object) { return PositionOf(object.world); }
+
+D3DXVECTOR3 PositionOf(const D3DXMATRIX& place) { return D3DXVECTOR3(place._41, place._42, place._43); }
 
 float Yaw(const ObjectBase& object) {
     return std::atan2(object.world._31, object.world._33) * 57.295776f;

@@ -37,7 +37,7 @@ public:
 
 class FoeStage : public player_test::BoyStage {
 protected:
-    // The world alone, as in the editor: every object, then the end-of-frame deletions.
+    // The world alone, as in the editor: every object, the end-of-frame deletions, the characters' draws.
     void Step(int frames = 1);
     BoyDummy* PlaceDummy(const D3DXVECTOR3& at);
     // Registered objects of the class.
@@ -67,6 +67,7 @@ protected:
 };
 
 D3DXVECTOR3 PositionOf(const ObjectBase& object);
+D3DXVECTOR3 PositionOf(const D3DXMATRIX& place);
 // The yaw of the facing in degrees, from +z toward +x.
 float Yaw(const ObjectBase& object);
 
