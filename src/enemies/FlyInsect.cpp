@@ -104,7 +104,7 @@ void FlyInsect::Perish() {
     GameContext& context = GameContext::Instance();
     for (int i = 0; i < 10; ++i) {
         Disperse* puff = CreateZeroFilled<Disperse>();
-        puff->Start(3.0f, GetPosition());
+        puff->Start(3.0f, *GetPosition());
         context.objects->Add(puff);
     }
     SoundManager::Instance().PlayEffect(kDisperseSound);

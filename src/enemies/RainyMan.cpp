@@ -173,7 +173,7 @@ void RainyMan::Burst() {
     GameContext& context = GameContext::Instance();
     for (int i = 0; i < 10; ++i) {
         Disperse* puff = CreateZeroFilled<Disperse>();
-        puff->Start(10.0f, GetPosition());
+        puff->Start(10.0f, *GetPosition());
         context.objects->Add(puff);
     }
     SoundManager::Instance().PlayEffect(kDisperseSound);

@@ -28,13 +28,13 @@ WaterBall::WaterBall() {
 
 WaterBall::~WaterBall() {
     // Broken by distance or without a direction: the spray bursts every way as the ball goes.
-    if (splash != nullptr) splash->Burst(GetPosition());
+    if (splash != nullptr) splash->Burst(*GetPosition());
 }
 
 void WaterBall::Update() {
     if (state != Flying) return;
     D3DXVECTOR3 back = -direction;
-    splash->EmitTrail(GetPosition(), &back);
+    splash->EmitTrail(*GetPosition(), back);
     D3DXMATRIX spin;
     const D3DXVECTOR3 spinAxis(0, 1, 0.5f);
     D3DXMatrixRotationAxis(&spin, &spinAxis, 0.34906f);
@@ -89,7 +89,7 @@ void WaterBall::ReceiveHit(const D3DXVECTOR3*, float, const D3DXVECTOR3* against
     GameContext::Instance().objects->Kill(this);
     SoundManager::Instance().PlayEffect(kBreakSound);
     if (against != nullptr) {
-        splash->BurstAgainst(GetPosition(), against);
+        splash->BurstAgainst(*GetPosition(), *against);
         splash = nullptr;
     }
 }
