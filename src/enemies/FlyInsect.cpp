@@ -2,7 +2,7 @@
 
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
-#include "effects/Disperse.h"
+#include "enemies/EnemyBurst.h"
 #include "sound/SoundManager.h"
 #include "velokit/MatrixOps.h"
 #include "velokit/ResourceCache.h"
@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kDisperseSound = 9;
 constexpr int kHitSound = 15;
 constexpr float kFlightSpeed = 2.0f;
 constexpr float kWallGap = 3.0f;
@@ -100,15 +99,7 @@ void FlyInsect::Shove() {
 }
 
 void FlyInsect::Perish() {
-    if (++deathFrames <= kDeathFrames) return;
-    GameContext& context = GameContext::Instance();
-    for (int i = 0; i < 10; ++i) {
-        Disperse* puff = CreateZeroFilled<Disperse>();
-        puff->Start(3.0f, *GetPosition());
-        context.objects->Add(puff);
-    }
-    SoundManager::Instance().PlayEffect(kDisperseSound);
-    context.objects->Kill(this);
+    if (++deathFrames > kDeathFrames) BurstIntoPuffs(*this, 3.0f);
 }
 
 void FlyInsect::PushFromWalls() {

@@ -5,8 +5,8 @@
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "app/ZeroFilled.h"
-#include "effects/Disperse.h"
 #include "enemies/CautionRainyManMotion.h"
+#include "enemies/EnemyBurst.h"
 #include "enemies/NormalRainyManMotion.h"
 #include "enemies/WaterBall.h"
 #include "items/LightGrain.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kDisperseSound = 9;
 constexpr int kCallCloudSound = 10;
 constexpr int kPrevWaterShotSound = 12;
 constexpr int kWaterShotSound = 13;
@@ -170,15 +169,9 @@ void RainyMan::TurnCautious() {
 }
 
 void RainyMan::Burst() {
-    GameContext& context = GameContext::Instance();
-    for (int i = 0; i < 10; ++i) {
-        Disperse* puff = CreateZeroFilled<Disperse>();
-        puff->Start(10.0f, *GetPosition());
-        context.objects->Add(puff);
-    }
-    SoundManager::Instance().PlayEffect(kDisperseSound);
-    context.objects->Kill(this);
+    BurstIntoPuffs(*this, 10.0f);
     if (toucher == nullptr) return;
+    GameContext& context = GameContext::Instance();
     for (int i = 0; i < count; ++i) {
         LightGrain* grain = CreateZeroFilled<LightGrain>();
         grain->Launch(GetPosition());

@@ -16,14 +16,7 @@ constexpr int kHitSound = 15;
 
 class FlyInsectTest : public FoeStage {
 protected:
-    // Placed as the factory places it: facing +z, home where it stands unless told.
-    FlyInsect* Insect(const D3DXVECTOR3& at) {
-        FlyInsect* insect = CreateZeroFilled<FlyInsect>();
-        D3DXMatrixTranslation(&insect->world, at.x, at.y, at.z);
-        insect->home = at;
-        GameContext::Instance().objects->Add(insect);
-        return insect;
-    }
+    static FlyInsect* Insect(const D3DXVECTOR3& at) { return PlaceAtHome<FlyInsect>(at); }
     static float Turned(float before, float after) {
         float d = after - before;
         while (d > 180) d -= 360;

@@ -5,6 +5,7 @@
 
 #include "BoyStage.h"
 #include "app/GameContext.h"
+#include "app/ZeroFilled.h"
 #include "world/CharacterBase.h"
 
 namespace enemies_test {
@@ -40,6 +41,15 @@ protected:
     // The world alone, as in the editor: every object, the end-of-frame deletions, the characters' draws.
     void Step(int frames = 1);
     BoyDummy* PlaceDummy(const D3DXVECTOR3& at);
+    // Placed as the factory places an enemy: facing +z, home where it stands.
+    template <typename Enemy>
+    static Enemy* PlaceAtHome(const D3DXVECTOR3& at) {
+        Enemy* enemy = CreateZeroFilled<Enemy>();
+        D3DXMatrixTranslation(&enemy->world, at.x, at.y, at.z);
+        enemy->home = at;
+        GameContext::Instance().objects->Add(enemy);
+        return enemy;
+    }
     // Registered objects of the class.
     template <typename T>
     static int Count() {

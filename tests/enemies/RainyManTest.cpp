@@ -17,14 +17,7 @@ constexpr int kHitSound = 15;
 
 class RainyManTest : public FoeStage {
 protected:
-    // Placed as the factory places it: facing +z, home where it stands.
-    RainyMan* Man(const D3DXVECTOR3& at) {
-        RainyMan* man = CreateZeroFilled<RainyMan>();
-        D3DXMatrixTranslation(&man->world, at.x, at.y, at.z);
-        man->home = at;
-        GameContext::Instance().objects->Add(man);
-        return man;
-    }
+    static RainyMan* Man(const D3DXVECTOR3& at) { return PlaceAtHome<RainyMan>(at); }
     // Steps until the mover plays the motion (blend included), at most limit frames; the frames taken.
     int StepUntil(RainyMan* man, std::uint32_t motion, int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
