@@ -4,10 +4,10 @@
 #include "app/ZeroFilled.h"
 #include "effects/BlackRainEffect.h"
 #include "effects/RainBoard.h"
-#include "items/GoalObject.h"
-#include "items/SunnyMaterial.h"
 #include "enemies/FlyInsect.h"
 #include "enemies/RainyMan.h"
+#include "items/GoalObject.h"
+#include "items/SunnyMaterial.h"
 #include "items/UnMoveObstacle.h"
 #include "player/Skylid.h"
 
