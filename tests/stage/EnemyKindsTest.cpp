@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iostream>
 #include <string>
 
 #include "StageWorkspace.h"
 #include "enemies/FlyInsect.h"
 #include "enemies/RainyMan.h"
 #include "stage/Stage.h"
+#include "stage/StageFile.h"
 #include "world/ObjectFactory.h"
 
 namespace {
@@ -59,7 +61,7 @@ TEST_F(EnemyKindsTest, PlacedByNameAndSavedBack) {
         EXPECT_EQ(kind.home(enemy), D3DXVECTOR3(12.5f, 7.25f, -40));
         EXPECT_EQ(enemy->id, kind.id);
 
-        EXPECT_TRUE(stage.SaveObjects());
+        EXPECT_TRUE(stage.SaveObjects(StageFile::ObjectsPath(0), std::cerr));
         EXPECT_EQ(Read("Stage/Objects/objects0.txt").rfind(name + ",0.000000,0.000000,-1.000000,", 0), 0u);
         objects.ClearAll();
         stage.ReloadObjects();
