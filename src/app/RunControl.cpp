@@ -58,6 +58,17 @@ void RunControl::AfterDraw(int frame) {
             std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
         }
     }
+    for (const auto& [at, path] : options.windowCaptures) {
+        if (at != frame) {
+            continue;
+        }
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels = GraphicsDevice::Instance().Device()->ReadWindow(width, height);
+        if (!WritePng(path, width, height, pixels)) {
+            std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
+        }
+    }
     stats.PresentStarted();
 }
 

@@ -38,6 +38,8 @@ const char* RunOptions::Usage() {
            "  --frames N            end after N frames; message boxes are printed, not shown\n"
            "  --no-pace             do not wait between frames\n"
            "  --capture N:FILE.png  write the picture of frame N (repeatable)\n"
+           "  --capture-window N:FILE.png  write frame N as the window shows it, full screen\n"
+           "                        with its bars (repeatable)\n"
            "  --state N:FILE.json   write the game's state after frame N's update (repeatable)\n"
            "  --record FILE         write this run's input as a script, to replay with --script\n"
            "  --stats FILE          write one CSV line per frame: frame, scene, area, update ms,\n"
@@ -98,14 +100,14 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             frames = static_cast<int>(number);
-        } else if (option == "--capture" || option == "--state") {
+        } else if (option == "--capture" || option == "--capture-window" || option == "--state") {
             if (!value(text)) return false;
             std::pair<int, std::string> entry;
             if (!ParseFrameFile(text, entry)) {
                 error = option + " takes FRAME:FILE with a frame from 1, not '" + text + "'";
                 return false;
             }
-            (option == "--capture" ? captures : states).push_back(entry);
+            (option == "--capture" ? captures : option == "--state" ? states : windowCaptures).push_back(entry);
         } else {
             error = "unknown option '" + option + "' (see --help)";
             return false;

@@ -16,6 +16,7 @@ struct RunOptions {
     int frames = 0;  // 0: no limit
     bool noPace = false;
     std::vector<std::pair<int, std::string>> captures;
+    std::vector<std::pair<int, std::string>> windowCaptures;
     std::vector<std::pair<int, std::string>> states;
     std::string recordPath;
     std::string statsPath;

@@ -295,6 +295,7 @@ public:
     unsigned EffectProgram() const { return state.effectProgram; }
     // Not Direct3D: the back buffer as top-down RGBA rows, for captures.
     std::vector<std::uint8_t> ReadBackBuffer() { return backend->ReadBackBuffer(); }
+    std::vector<std::uint8_t> ReadWindow(int& width, int& height) { return backend->ReadWindow(width, height); }
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return presentParameters; }
     RenderBackend& Backend() { return *backend; }
     // Not Direct3D: every state at once, for the sprite batch to save and put back.

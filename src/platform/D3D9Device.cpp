@@ -284,17 +284,16 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE, HWND focusWindow, DWO
     if (!parameters->Windowed) {
         focusWindow->SetFullScreen(true);
     }
-    RenderBackend* backend = nullptr;
-    if (focusWindow->IsHeadless()) {
-        RECT client = focusWindow->ClientRect();
-        backend = CreateNullRenderBackend(client.right, client.bottom);
-    } else {
-        backend = CreateGLRenderBackend(focusWindow);
-    }
+    // In a window the back buffer takes the client area's size; full screen, the size asked
+    // for. Either way presenting fits it into whatever the window has become.
+    RECT client = focusWindow->ClientRect();
+    int width = parameters->BackBufferWidth != 0 ? static_cast<int>(parameters->BackBufferWidth) : client.right;
+    int height = parameters->BackBufferHeight != 0 ? static_cast<int>(parameters->BackBufferHeight) : client.bottom;
+    RenderBackend* backend = focusWindow->IsHeadless() ? CreateNullRenderBackend(width, height)
+                                                       : CreateGLRenderBackend(focusWindow, width, height);
     if (backend == nullptr) {
         return E_FAIL;
     }
-    // In a window the back buffer takes the client area's size.
     parameters->BackBufferWidth = static_cast<UINT>(backend->Width());
     parameters->BackBufferHeight = static_cast<UINT>(backend->Height());
     *device = new IDirect3DDevice9(backend, *parameters);

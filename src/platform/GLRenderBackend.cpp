@@ -9,6 +9,7 @@
 
 #include "platform/D3D9.h"
 #include "platform/FixedFunctionProgram.h"
+#include "platform/GLPicture.h"
 #include "platform/Window.h"
 
 namespace {
@@ -151,12 +152,11 @@ struct ContextOwner {
 
 class GLRenderBackend : public RenderBackend {
 public:
-    GLRenderBackend(SDL_Window* w, SDL_GLContext c)
-        : context{c}, window(w), vertexStream(8 << 20), indexStream(2 << 20) {
-        SDL_GL_GetDrawableSize(window, &width, &height);
+    GLRenderBackend(SDL_Window* w, SDL_GLContext c, int pictureWidth, int pictureHeight)
+        : context{c}, window(w), width(pictureWidth), height(pictureHeight), picture(width, height),
+          vertexStream(8 << 20), indexStream(2 << 20) {
         // Direct3D's clip space: depth from 0 to 1.
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-        glViewport(0, 0, width, height);
         // Direct3D's front faces wind clockwise on screen; D3DCULL_CCW culls the others.
         glFrontFace(GL_CW);
         // Flat shading takes the first vertex's colour, as Direct3D does.
@@ -169,7 +169,13 @@ public:
         glDeleteVertexArrays(1, &vertexArray);
     }
 
-    bool Build() { return fixedFunction.Build(); }
+    bool Build() {
+        if (!picture.IsComplete()) {
+            std::fprintf(stderr, "OpenGL cannot draw into a %d x %d picture\n", width, height);
+            return false;
+        }
+        return fixedFunction.Build();
+    }
 
     int Width() const override { return width; }
     int Height() const override { return height; }
@@ -229,24 +235,20 @@ public:
                                  reinterpret_cast<const void*>(indexOffset), first + geometry.baseVertex);
     }
 
-    void Present() override { SDL_GL_SwapWindow(window); }
+    void Present() override {
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        picture.PresentTo(w, h);
+        SDL_GL_SwapWindow(window);
+    }
 
-    std::vector<std::uint8_t> ReadBackBuffer() override {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        // GL reads bottom-up.
-        std::size_t row = static_cast<std::size_t>(width) * 4;
-        std::vector<std::uint8_t> swap(row);
-        for (int y = 0; y < height / 2; ++y) {
-            std::uint8_t* a = pixels.data() + y * row;
-            std::uint8_t* b = pixels.data() + (height - 1 - y) * row;
-            std::memcpy(swap.data(), a, row);
-            std::memcpy(a, b, row);
-            std::memcpy(b, swap.data(), row);
-        }
-        return pixels;
+    std::vector<std::uint8_t> ReadBackBuffer() override { return picture.Read(); }
+
+    std::vector<std::uint8_t> ReadWindow(int& w, int& h) override {
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        picture.PresentTo(w, h);
+        return picture.ReadWindow(w, h);
     }
 
     unsigned CreateTexture(bool cube, int w, int h, int levels, bool opaque) override {
@@ -365,8 +367,9 @@ private:
 
     ContextOwner context;
     SDL_Window* window;
-    int width = 0;
-    int height = 0;
+    int width;
+    int height;
+    GLPicture picture;
     StreamBuffer vertexStream;
     StreamBuffer indexStream;
     FixedFunctionProgram fixedFunction;
@@ -385,7 +388,7 @@ private:
 
 }  // namespace
 
-RenderBackend* CreateGLRenderBackend(HWND window) {
+RenderBackend* CreateGLRenderBackend(HWND window, int width, int height) {
     if (window == nullptr || window->IsHeadless()) {
         return nullptr;
     }
@@ -401,7 +404,7 @@ RenderBackend* CreateGLRenderBackend(HWND window) {
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
-    auto* backend = new GLRenderBackend(window->Handle(), context);
+    auto* backend = new GLRenderBackend(window->Handle(), context, width, height);
     if (!backend->Build()) {
         delete backend;
         return nullptr;

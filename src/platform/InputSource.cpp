@@ -82,12 +82,16 @@ void InputSource::ReadDevices(InputFrame& out) const {
             out.keys[vk] = 0x80;
         }
     }
+    if (state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT]) {
+        out.keys[VK_RETURN] = 0;  // Alt+Enter switches full screen; it does not start or confirm
+    }
     int x = 0;
     int y = 0;
     Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
     POINT origin = window->ClientOrigin();
-    out.mouseX = x - origin.x;
-    out.mouseY = y - origin.y;
+    POINT client = window->ToClient(POINT{x - origin.x, y - origin.y});
+    out.mouseX = client.x;
+    out.mouseY = client.y;
     if (buttons & SDL_BUTTON_LMASK) out.keys[VK_LBUTTON] = 0x80;
     if (buttons & SDL_BUTTON_RMASK) out.keys[VK_RBUTTON] = 0x80;
     if (buttons & SDL_BUTTON_MMASK) out.keys[VK_MBUTTON] = 0x80;

@@ -13,6 +13,11 @@ public:
     std::vector<std::uint8_t> ReadBackBuffer() override {
         return std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0);
     }
+    std::vector<std::uint8_t> ReadWindow(int& w, int& h) override {
+        w = width;
+        h = height;
+        return ReadBackBuffer();
+    }
     // Textures keep their texels in memory only.
     unsigned CreateTexture(bool, int, int, int, bool) override { return 0; }
     void UploadTexture(unsigned, int, int, int, int, const std::uint32_t*) override {}

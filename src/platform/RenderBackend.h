@@ -49,6 +49,8 @@ public:
     virtual void Present() = 0;
     // The back buffer as top-down RGBA rows.
     virtual std::vector<std::uint8_t> ReadBackBuffer() = 0;
+    // The window as the player sees it once presented, bars and all, with its pixel size.
+    virtual std::vector<std::uint8_t> ReadWindow(int& width, int& height) = 0;
 
     // Textures hold ARGB texels, rows top-down. A name of 0 means the backend keeps none.
     // opaque: the alpha channel reads as 1 (X8R8G8B8).
@@ -61,6 +63,7 @@ public:
     virtual void DeleteTexture(unsigned name) = 0;
 };
 
-// Null when the window has no display or OpenGL 4.5 is not available.
-RenderBackend* CreateGLRenderBackend(HWND window);
+// Null when the window has no display or OpenGL 4.5 is not available. The back buffer is
+// width x height whatever the window's size; presenting fits it into the window.
+RenderBackend* CreateGLRenderBackend(HWND window, int width, int height);
 RenderBackend* CreateNullRenderBackend(int width, int height);

@@ -23,13 +23,15 @@ Window* Window::Create(const char* caption, int clientWidth, int clientHeight) {
     }
     auto* window = new Window();
     window->sdlWindow = handle;
+    window->clientWidth = clientWidth;
+    window->clientHeight = clientHeight;
     return window;
 }
 
 Window* Window::CreateHeadless(int clientWidth, int clientHeight) {
     auto* window = new Window();
-    window->headlessWidth = clientWidth;
-    window->headlessHeight = clientHeight;
+    window->clientWidth = clientWidth;
+    window->clientHeight = clientHeight;
     return window;
 }
 
@@ -54,8 +56,12 @@ void Window::Show() {
 
 void Window::SetFullScreen(bool fullScreen) {
     if (sdlWindow != nullptr) {
-        SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+        SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
+}
+
+bool Window::IsFullScreen() const {
+    return sdlWindow != nullptr && (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::ShowCursor(bool show) {
@@ -104,21 +110,19 @@ bool Window::Peek(MSG& msg) {
             msg.wParam = static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16;
             return true;
         }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && (event.key.keysym.mod & KMOD_ALT) &&
+            (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+            // Alt+Enter belongs to the window, at any time; the game never sees this Enter.
+            SetFullScreen(!IsFullScreen());
+            continue;
+        }
         // Keys and buttons are read as state, not as messages.
     }
     return false;
 }
 
 RECT Window::ClientRect() const {
-    RECT rect{0, 0, headlessWidth, headlessHeight};
-    if (sdlWindow != nullptr) {
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(sdlWindow, &w, &h);
-        rect.right = w;
-        rect.bottom = h;
-    }
-    return rect;
+    return RECT{0, 0, clientWidth, clientHeight};
 }
 
 POINT Window::ClientOrigin() const {
@@ -127,4 +131,17 @@ POINT Window::ClientOrigin() const {
         SDL_GetWindowPosition(sdlWindow, &origin.x, &origin.y);
     }
     return origin;
+}
+
+Letterbox Window::PictureBox() const {
+    int w = clientWidth;
+    int h = clientHeight;
+    if (sdlWindow != nullptr) {
+        SDL_GetWindowSize(sdlWindow, &w, &h);
+    }
+    return Letterbox::Fit(clientWidth, clientHeight, w, h);
+}
+
+POINT Window::ToClient(POINT windowPoint) const {
+    return PictureBox().ToPicture(windowPoint, clientWidth, clientHeight);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The game window and its message queue. A headless window has no display behind it:
-// it only queues posted messages, for logic tests and tools.
+// it only queues posted messages, for logic tests and tools. The client area the game sees
+// is always the size it was created with; full screen fills the desktop without changing
+// the display mode, and the picture is fitted into it (see Letterbox).
 #include <deque>
 
+#include "platform/Letterbox.h"
 #include "platform/Win32.h"
 
 struct SDL_Window;
@@ -20,12 +23,18 @@ public:
     Window& operator=(const Window&) = delete;
 
     void Show();
+    // A borderless window over the whole desktop, or back to the window.
     void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const;
     void ShowCursor(bool show);
     void Post(const MSG& msg);
     bool Peek(MSG& msg);
     RECT ClientRect() const;
-    POINT ClientOrigin() const;  // the client area's top-left in screen coordinates
+    POINT ClientOrigin() const;  // the window's top-left in screen coordinates
+    // Where the client picture lies in the window, in window coordinates.
+    Letterbox PictureBox() const;
+    // A point in window coordinates as a client position (outside 0..size over a bar).
+    POINT ToClient(POINT windowPoint) const;
     bool IsHeadless() const { return sdlWindow == nullptr; }
     SDL_Window* Handle() const { return sdlWindow; }
 
@@ -33,7 +42,7 @@ private:
     Window() = default;
 
     SDL_Window* sdlWindow = nullptr;
-    int headlessWidth = 0;
-    int headlessHeight = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
     std::deque<MSG> posted;
 };
