@@ -1,13 +1,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/GameApp.h"
 #include "app/GameContext.h"
 #include "app/RunOptions.h"
+#include "platform/DataFolder.h"
 #include "platform/InputScript.h"
 #include "platform/InputSource.h"
+#include "platform/Window.h"
 
 int main(int argc, char** argv) {
     RunOptions options;
@@ -28,11 +31,19 @@ int main(int argc, char** argv) {
         }
         InputSource::Instance().UseScript(script);
     }
-    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "drizzleborne: cannot enter the data folder %s\n", options.dataDir.c_str());
+    SetUnattendedRun(options.frames > 0);
+    DataFolderChoice data = DataFolder::Find(options.dataDir, std::getenv("DRIZZLEBORNE_DATA"),
+                                             DataFolder::Installed("/proc/self/exe", DRIZZLE_INSTALLED_DATA));
+    if (data.path.empty() || chdir(data.path.c_str()) != 0) {
+        std::string text = data.path.empty() ? data.report : "Cannot enter the data folder " + data.path;
+        std::fprintf(stderr, "drizzleborne: %s\n", text.c_str());
+        // Started from a menu there is no terminal to read: say it in a box as well.
+        bool attended = options.frames == 0 && options.scriptPath.empty();
+        if (attended && Window::ConnectDisplay()) {
+            MessageBoxA(nullptr, text.c_str(), "Drizzleborne", MB_OK | MB_ICONERROR);
+        }
         return 2;
     }
-    SetUnattendedRun(options.frames > 0);
     GameContext::Instance().SetSeedOverride(options.seed);
     GameContext::Instance().SetStartInEditor(options.editor);
     GameApp& app = GameApp::Instance();

@@ -4,8 +4,12 @@
 
 #include <cstdio>
 
+bool Window::ConnectDisplay() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 Window* Window::Create(const char* caption, int clientWidth, int clientHeight) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!ConnectDisplay()) {
         std::fprintf(stderr, "No display: %s\n", SDL_GetError());
         return nullptr;
     }

@@ -16,6 +16,8 @@ public:
     static Window* Create(const char* caption, int clientWidth, int clientHeight);
     static Window* CreateHeadless(int clientWidth, int clientHeight);
     ~Window();
+    // Opens the display connection (false when there is none), for a box before any window.
+    static bool ConnectDisplay();
     // Closes the display connection once every window is gone.
     static void ShutdownDisplay();
 

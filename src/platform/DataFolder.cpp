@@ -1,0 +1,74 @@
+#include "platform/DataFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+const std::vector<std::string>& DataFolder::RequiredFiles() {
+    static const std::vector<std::string> files = {
+        "FxFiles/ModelShader.fx",       "FxFiles/ReflectionShader.fx", "Resources/Texture/CubeMap.dds",
+        "Resources/Mesh/Boy/Boy.xed.x", "Stage/Area/area0.txt",        "Stage/Objects/objects0.txt",
+    };
+    return files;
+}
+
+std::vector<std::string> DataFolder::Missing(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (const std::string& file : RequiredFiles()) {
+        std::ifstream in(std::filesystem::path(folder) / file, std::ios::binary);
+        if (!in || in.peek() == std::ifstream::traits_type::eof()) {
+            missing.push_back(file);
+        }
+    }
+    return missing;
+}
+
+DataFolderChoice DataFolder::Find(const std::string& option, const char* environment, const std::string& installed) {
+    struct Candidate {
+        std::string path;
+        std::string from;
+    };
+    std::vector<Candidate> candidates;
+    // A folder the player named is the only one tried: running on some other data
+    // unannounced would be worse than stopping.
+    if (!option.empty()) {
+        candidates.push_back({option, "--data"});
+    } else if (environment != nullptr && *environment != '\0') {
+        candidates.push_back({environment, "DRIZZLEBORNE_DATA"});
+    } else {
+        if (!installed.empty()) candidates.push_back({installed, "the installed data"});
+        candidates.push_back({"data", "./data"});
+        candidates.push_back({".", "the working directory"});
+    }
+    std::string report = "The game's data was not found. Looked in:\n";
+    for (const Candidate& candidate : candidates) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(candidate.path, error);
+        std::string shown = error ? candidate.path : absolute.lexically_normal().string();
+        if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+        if (!std::filesystem::is_directory(candidate.path, error)) {
+            report += "  " + shown + " (" + candidate.from + "): no such folder\n";
+            continue;
+        }
+        std::vector<std::string> missing = Missing(candidate.path);
+        if (missing.empty()) {
+            return DataFolderChoice{candidate.path, ""};
+        }
+        report += "  " + shown + " (" + candidate.from + "): missing";
+        for (const std::string& file : missing) {
+            report += " " + file;
+        }
+        report += "\n";
+    }
+    report += "Name the data folder with --data DIR or DRIZZLEBORNE_DATA, or reinstall the game.";
+    return DataFolderChoice{"", report};
+}
+
+std::string DataFolder::Installed(const std::string& programPath, const std::string& relative) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::canonical(programPath, error);
+    if (error || relative.empty()) {
+        return "";
+    }
+    return (program.parent_path() / relative).lexically_normal().string();
+}

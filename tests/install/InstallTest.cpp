@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/ImageFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kId = "net.drizzleborne.Drizzleborne";
+
+std::string Quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs a shell command in folder; returns its exit status, its output (both streams) in *output.
+int RunShell(const std::string& command, const fs::path& folder, std::string* output) {
+    fs::path log = folder / "output.txt";
+    std::string line = "cd " + Quote(folder.string()) + " && " + command + " >" + Quote(log.string()) + " 2>&1";
+    int status = std::system(line.c_str());
+    *output = ReadText(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One install into a scratch prefix for all the tests of this process.
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("drizzle-install-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "elsewhere");
+        prefix = root / "prefix";
+        std::string output;
+        installStatus = RunShell("cmake --install " + Quote(DRIZZLE_BUILD_DIR) + " --prefix " + Quote(prefix.string()),
+                            root, &output);
+        installLog = output;
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+    void SetUp() override { ASSERT_EQ(installStatus, 0) << installLog; }
+
+    // The installed game, started from a folder that holds no data, as a menu would.
+    int RunGame(const std::string& args, std::string* log, const std::string& environment = "") const {
+        return RunShell("env -u DRIZZLEBORNE_DATA HOME=" + Quote((root / "home").string()) + " " + environment + " " +
+                       Quote((prefix / "bin/drizzleborne").string()) + " " + args,
+                   root / "elsewhere", log);
+    }
+
+    static fs::path root;
+    static fs::path prefix;
+    static int installStatus;
+    static std::string installLog;
+};
+
+fs::path Installed::root;
+fs::path Installed::prefix;
+int Installed::installStatus = -1;
+std::string Installed::installLog;
+
+TEST_F(Installed, PutsTheGameItsDataMenuEntryIconsAndMetainfoUnderThePrefix) {
+    for (const char* file : {"bin/drizzleborne", "share/drizzleborne/FxFiles/ModelShader.fx",
+                             "share/drizzleborne/Stage/Area/area0.txt", "share/drizzleborne/Resources/Texture/CubeMap.dds"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    }
+    EXPECT_FALSE(fs::exists(prefix / "share/drizzleborne/Resources/.generated")) << "the build's stamp stays behind";
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        std::string name = std::to_string(size) + "x" + std::to_string(size);
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+        ASSERT_TRUE(ReadPng((prefix / "share/icons/hicolor" / name / "apps/drizzleborne.png").string(), width, height, rgba))
+            << name;
+        EXPECT_EQ(width, size);
+        EXPECT_EQ(height, size);
+        // Drawn, not blank: the centre is opaque and the corners, outside the rounded tile, clear.
+        EXPECT_EQ(rgba[(static_cast<std::size_t>(size / 2) * size + size / 2) * 4 + 3], 255) << name;
+        EXPECT_EQ(rgba[3], 0) << name;
+    }
+    std::string output;
+    fs::path desktop = prefix / "share/applications" / (std::string(kId) + ".desktop");
+    EXPECT_EQ(RunShell("desktop-file-validate " + Quote(desktop.string()), root, &output), 0) << output;
+    EXPECT_EQ(output, "") << "no warnings either";
+    fs::path metainfo = prefix / "share/metainfo" / (std::string(kId) + ".metainfo.xml");
+    EXPECT_EQ(RunShell("appstreamcli validate --no-net " + Quote(metainfo.string()), root, &output), 0) << output;
+    std::string xml = ReadText(metainfo);
+    EXPECT_NE(xml.find("<control>keyboard</control>"), std::string::npos);
+    EXPECT_NE(xml.find("<control>gamepad</control>"), std::string::npos);
+}
+
+TEST_F(Installed, StartsFromAnotherFolderOnItsInstalledData) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    std::string state = (root / "state.json").string();
+    std::string log;
+    ASSERT_EQ(RunGame("--windowed --no-pace --frames 20 --state 20:" + Quote(state), &log), 0) << log;
+    EXPECT_NE(ReadText(state).find("\"scene\":1"), std::string::npos) << ReadText(state) << log;
+}
+
+TEST_F(Installed, MissingOrBrokenDataIsNamedWithWhereItLooked) {
+    fs::path broken = root / "broken";
+    fs::create_directories(broken / "FxFiles");
+    fs::copy_file(prefix / "share/drizzleborne/FxFiles/ModelShader.fx", broken / "FxFiles/ModelShader.fx");
+    const struct {
+        std::string args;
+        std::string environment;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"--data /no/such/folder", "", {"/no/such/folder (--data): no such folder"}},
+        {"", "DRIZZLEBORNE_DATA=" + broken.string(),
+         {broken.string() + " (DRIZZLEBORNE_DATA): missing FxFiles/ReflectionShader.fx Resources/Texture/CubeMap.dds",
+          "Stage/Objects/objects0.txt"}},
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        EXPECT_EQ(RunGame("--windowed --frames 5 " + c.args, &log, c.environment), 2) << log;
+        EXPECT_NE(log.find("The game's data was not found. Looked in:"), std::string::npos) << log;
+        for (const std::string& text : c.said) {
+            EXPECT_NE(log.find(text), std::string::npos) << log;
+        }
+        EXPECT_EQ(log.find("ModelShader.fx"), std::string::npos) << "what is there is not named: " << log;
+    }
+    // With the installed data gone, every default place is listed.
+    fs::rename(prefix / "share/drizzleborne", root / "moved");
+    std::string log;
+    EXPECT_EQ(RunGame("--windowed --frames 5", &log), 2) << log;
+    fs::rename(root / "moved", prefix / "share/drizzleborne");
+    for (const std::string& text : {(prefix / "share/drizzleborne").string() + " (the installed data): no such folder",
+                                    (root / "elsewhere/data").string() + " (./data): no such folder",
+                                    (root / "elsewhere").string() + " (the working directory): missing"}) {
+        EXPECT_NE(log.find(text), std::string::npos) << log;
+    }
+}
+
+}  // namespace
