@@ -1,23 +1,19 @@
 #include "platform/DataFolder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
-const std::vector<std::string>& DataFolder::RequiredFiles() {
-    static const std::vector<std::string> files = {
-        "FxFiles/ModelShader.fx",       "FxFiles/ReflectionShader.fx", "Resources/Texture/CubeMap.dds",
-        "Resources/Mesh/Boy/Boy.xed.x", "Stage/Area/area0.txt",        "Stage/Objects/objects0.txt",
-    };
-    return files;
+const std::vector<std::string>& DataFolder::RequiredFolders() {
+    static const std::vector<std::string> folders = {"FxFiles", "Resources", "Stage"};
+    return folders;
 }
 
 std::vector<std::string> DataFolder::Missing(const std::string& folder) {
     std::vector<std::string> missing;
-    for (const std::string& file : RequiredFiles()) {
-        std::ifstream in(std::filesystem::path(folder) / file, std::ios::binary);
-        if (!in || in.peek() == std::ifstream::traits_type::eof()) {
-            missing.push_back(file);
+    for (const std::string& name : RequiredFolders()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(std::filesystem::path(folder) / name, error)) {
+            missing.push_back(name + "/");
         }
     }
     return missing;

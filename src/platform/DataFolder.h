@@ -13,9 +13,10 @@ struct DataFolderChoice {
 
 class DataFolder {
 public:
-    // The files without which the game cannot start, relative to the data folder.
-    static const std::vector<std::string>& RequiredFiles();
-    // Those of RequiredFiles that folder lacks or cannot read.
+    // The folders that make a data folder. A file missing inside them is the game's to report
+    // as it loads; a folder missing means this is not the game's data at all.
+    static const std::vector<std::string>& RequiredFolders();
+    // Those of RequiredFolders that folder lacks.
     static std::vector<std::string> Missing(const std::string& folder);
 
     // option: --data (may be empty); environment: DRIZZLEBORNE_DATA (may be null);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "GameRun.h"
@@ -18,7 +19,8 @@ protected:
 
 TEST_F(Foundation, WindowShowsOpaqueBlueFrames) {
     std::string log;
-    // An empty data folder: nothing is drawn over the cleared back buffer.
+    // A data folder with nothing in its folders: nothing is drawn over the cleared back buffer.
+    for (const char* folder : {"/FxFiles", "/Resources", "/Stage"}) std::filesystem::create_directories(dir + folder);
     ASSERT_EQ(e2e::RunGame({"--windowed", "--data", dir, "--frames", "20", "--capture", "10:" + dir + "/f.png"}, &log),
               0)
         << log;

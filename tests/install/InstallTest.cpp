@@ -114,25 +114,20 @@ TEST_F(Installed, StartsFromAnotherFolderOnItsInstalledData) {
 TEST_F(Installed, MissingOrBrokenDataIsNamedWithWhereItLooked) {
     fs::path broken = root / "broken";
     fs::create_directories(broken / "FxFiles");
-    fs::copy_file(prefix / "share/drizzleborne/FxFiles/ModelShader.fx", broken / "FxFiles/ModelShader.fx");
     const struct {
         std::string args;
         std::string environment;
-        std::vector<std::string> said;
+        std::string said;
     } cases[] = {
-        {"--data /no/such/folder", "", {"/no/such/folder (--data): no such folder"}},
-        {"", "DRIZZLEBORNE_DATA=" + broken.string(),
-         {broken.string() + " (DRIZZLEBORNE_DATA): missing FxFiles/ReflectionShader.fx Resources/Texture/CubeMap.dds",
-          "Stage/Objects/objects0.txt"}},
+        {"--data /no/such/folder", "", "/no/such/folder (--data): no such folder"},
+        {"", "DRIZZLEBORNE_DATA=" + broken.string(), broken.string() + " (DRIZZLEBORNE_DATA): missing Resources/ Stage/\n"},
     };
     for (const auto& c : cases) {
         std::string log;
         EXPECT_EQ(RunGame("--windowed --frames 5 " + c.args, &log, c.environment), 2) << log;
         EXPECT_NE(log.find("The game's data was not found. Looked in:"), std::string::npos) << log;
-        for (const std::string& text : c.said) {
-            EXPECT_NE(log.find(text), std::string::npos) << log;
-        }
-        EXPECT_EQ(log.find("ModelShader.fx"), std::string::npos) << "what is there is not named: " << log;
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_EQ(log.find("installed"), std::string::npos) << "a folder the player named is the only one tried";
     }
     // With the installed data gone, every default place is listed.
     fs::rename(prefix / "share/drizzleborne", root / "moved");
@@ -141,7 +136,7 @@ TEST_F(Installed, MissingOrBrokenDataIsNamedWithWhereItLooked) {
     fs::rename(root / "moved", prefix / "share/drizzleborne");
     for (const std::string& text : {(prefix / "share/drizzleborne").string() + " (the installed data): no such folder",
                                     (root / "elsewhere/data").string() + " (./data): no such folder",
-                                    (root / "elsewhere").string() + " (the working directory): missing"}) {
+                                    (root / "elsewhere").string() + " (the working directory): missing FxFiles/ Resources/ Stage/"}) {
         EXPECT_NE(log.find(text), std::string::npos) << log;
     }
 }
