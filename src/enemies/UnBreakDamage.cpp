@@ -3,6 +3,32 @@
 #include <algorithm>
 
 #include "app/GameContext.h"
+#include "app/ZeroFilled.h"
+#include "effects/EffectShapes.h"
+#include "effects/StrikeGrain.h"
+#include "effects/StrikeLight.h"
+#include "effects/StrikeWave.h"
+
+namespace {
+
+// A burst of light, a ring of air facing back along the blow, and golden grains.
+void ThrowStrikeEffects(const D3DXVECTOR3& at, const D3DXVECTOR3& back) {
+    ObjectManager& objects = *GameContext::Instance().objects;
+    for (int i = 0; i < 20; ++i) {
+        StrikeLight* light = CreateZeroFilled<StrikeLight>();
+        light->Start(at);
+        objects.Add(light);
+    }
+    StrikeWave* wave = CreateZeroFilled<StrikeWave>();
+    wave->Start(at);
+    EffectShapes::TurnZAlong(wave->world, back, false);
+    objects.Add(wave);
+    StrikeGrain* grains = CreateZeroFilled<StrikeGrain>();
+    grains->Start(at);
+    objects.Add(grains);
+}
+
+}  // namespace
 
 UnBreakDamage::UnBreakDamage() {
     radius = 0;
@@ -25,5 +51,6 @@ void UnBreakDamage::Update() {
         victim->ReceiveHit(&position, 2.0f, &direction, 1);
         victim->TouchedBy(owner);
         hitList.push_back(victim);
+        ThrowStrikeEffects(position, -direction);
     }
 }

@@ -5,7 +5,9 @@
 #include "effects/BlackRainEffect.h"
 #include "effects/RainBoard.h"
 #include "enemies/FlyInsect.h"
+#include "enemies/RainCloud.h"
 #include "enemies/RainyMan.h"
+#include "enemies/UnMoveRainCloud.h"
 #include "items/GoalObject.h"
 #include "items/SunnyMaterial.h"
 #include "items/UnMoveObstacle.h"
@@ -68,6 +70,19 @@ void CreateAtHome(const D3DXMATRIX& world) {
     Register(enemy);
 }
 
+void CreateCloud(const D3DXMATRIX& world) {
+    RainCloud* cloud = CreateZeroFilled<RainCloud>();
+    cloud->Initialize(world, false);
+    Register(cloud);
+}
+
+void CreateWhiteCloud(const D3DXMATRIX& world) {
+    UnMoveRainCloud* cloud = CreateZeroFilled<UnMoveRainCloud>();
+    cloud->Initialize();
+    cloud->world = world;
+    Register(cloud);
+}
+
 // One line per kind; the rest of the game's kinds join as their classes arrive.
 constexpr Kind kKinds[] = {
     {"mobHouse", 0x80400001, true, CreateHouse},
@@ -79,6 +94,8 @@ constexpr Kind kKinds[] = {
     {"sunMaterial", 0x81000001, true, CreateSunMaterial},
     {"rainyMan", 0x80800002, true, CreateAtHome<RainyMan>},
     {"flyInsect", 0x80800010, true, CreateAtHome<FlyInsect>},
+    {"cloud", 0x00800004, true, CreateCloud},
+    {"unMoveCloud", 0x00800008, true, CreateWhiteCloud},
 };
 
 const Kind* FindKind(auto matches) {
