@@ -133,6 +133,9 @@ void EnemyRain::ReceiveHit(const D3DXVECTOR3* point, float amount, const D3DXVEC
     length -= amount;
     speed = 0;
     splash->Emit(*point, 1.75f);
+    // A streak left falling onto the canopy ends once its top has come down to it; otherwise its
+    // last stretch would slip past the canopy's edge onto the boy beneath.
+    if (point->y >= GetPosition()->y) falling = false;
 }
 
 bool EnemyRain::Collide(const D3DXVECTOR3* point, float pointRadius, D3DXVECTOR3*, float* depth) {

@@ -22,10 +22,12 @@ D3DXVECTOR3 FlatForward(const D3DXMATRIX& cameraWorld) {
 }  // namespace
 
 void MakeBillboardMatrix(D3DXMATRIX* out, const D3DXVECTOR3& position) {
+    // The position may be out's own translation row (a board re-facing where it stands).
+    const D3DXVECTOR3 at = position;
     D3DXMATRIX rotation = TheCamera().view;
     SetRow(rotation, 3, D3DXVECTOR3(0, 0, 0));
     D3DXMatrixInverse(out, nullptr, &rotation);
-    SetRow(*out, 3, position);
+    SetRow(*out, 3, at);
 }
 
 void MakeYAxisBillboard(D3DXMATRIX* out) {

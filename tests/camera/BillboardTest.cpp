@@ -35,6 +35,15 @@ TEST_F(CameraTest, BillboardLiesInTheScreenPlaneWhateverThePitch) {
     }
 }
 
+TEST_F(CameraTest, BillboardTurnedWhereItStandsKeepsItsPlace) {
+    Pose(*camera, D3DXVECTOR3(3, 20, -40), 25, 10);
+    D3DXMATRIX board;
+    D3DXMatrixTranslation(&board, 7, 8, 9);
+    // A board that re-faces the camera every draw passes its own translation row.
+    Velokit::MakeBillboardMatrix(&board, *reinterpret_cast<const D3DXVECTOR3*>(&board._41));
+    EXPECT_TRUE(Near(Row(board, 3), D3DXVECTOR3(7, 8, 9)));
+}
+
 TEST_F(CameraTest, YAxisBillboardTurnsTheBoardToTheFlatView) {
     const struct {
         const char* name;

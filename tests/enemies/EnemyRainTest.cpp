@@ -235,6 +235,17 @@ TEST_F(RainStage, RainOnTheRealBoyCostsLifeUnlessHeHoldsTheSkylidOpen) {
     }
 }
 
+TEST_F(RainStage, StreakFallingFreelyOntoTheOpenSkylidNeverReachesTheBoy) {
+    Spawn(D3DXVECTOR3(0, 0, 0), PlayerBoy::SkylidClosed);
+    Run("", 5);
+    OpenSkylid();
+    int life = boy->life;
+    // Left to fall, as the curtain does when a storm ends: the canopy cuts it at his centre each frame.
+    for (int i = 0; i < 12; ++i) Launch(D3DXVECTOR3(i * 0.37f - 2, 40.0f + i * 0.113f, 0.21f * i - 1));
+    Run("", 60);
+    EXPECT_EQ(boy->life, life);
+}
+
 TEST_F(RainStage, OwnerGoneTheStreakFinishesItsFallThenLeavesWithItsSplash) {
     EnemyRain* falling = Launch(D3DXVECTOR3(0, 5, 0));
     EnemyRain* idle = Launch(D3DXVECTOR3(0, 5, 0));
