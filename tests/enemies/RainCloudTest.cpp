@@ -31,14 +31,10 @@ protected:
         GameContext::Instance().objects->Add(cloud);
         return cloud;
     }
-    // Frames as the play runs them: the world's update, the deletions, then the draw that poses
-    // the puffs.
+    // Frames of the world, each followed by the check.
     void Play(int frames, const std::function<void(int)>& each = {}) {
-        ObjectManager& objects = *GameContext::Instance().objects;
         for (int frame = 1; frame <= frames; ++frame) {
-            objects.UpdateAll();
-            objects.FlushKills();
-            for (ObjectBase* object : objects.Unlit()) object->Draw();
+            Step();
             if (each) each(frame);
         }
     }

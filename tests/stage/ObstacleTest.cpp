@@ -110,7 +110,7 @@ TEST_F(ObstacleTest, CollideTurnsTheDirectionIntoTheWorldNormalOnlyOnAHit) {
 TEST_F(ObstacleTest, FactoryMakesOnlyTheKindsOfItsTable) {
     D3DXMATRIX placement;
     D3DXMatrixTranslation(&placement, 1, 2, 3);
-    for (const char* wrong : {"MobHouse", "mobHouse ", " mobHouse", "mobhouse", "", "cloud", "Cloud", "cloud "}) {
+    for (const char* wrong : {"MobHouse", "mobHouse ", " mobHouse", "mobhouse", "", "Cloud", "cloud ", "unmoveCloud"}) {
         ObjectFactory::CreateByName(placement, wrong);
     }
     ObjectFactory::CreateById(0x00100001, placement);
