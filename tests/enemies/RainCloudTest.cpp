@@ -190,11 +190,12 @@ TEST_F(CloudStage, StormingCloudHangsItsRainOverTheBoy) {
     Play(200);
     D3DXVECTOR3 between = PositionOf(*cloud) - D3DXVECTOR3(0, 6.5f, 60);
     EXPECT_LT(std::hypot(between.x, between.z), 20.0f);
-    // Each streak reaches from under the cloud (hung before it moved on) down to the floor.
+    // Each streak reaches from under the cloud (hung before it moved on) down to the floor; hung
+    // afresh each frame, it grows back to the floor within a frame or two.
     for (int i = 0; i < RainCloud::kStreaks; ++i) {
         EnemyRain* streak = cloud->rainStreaks[i];
         EXPECT_NEAR(streak->world._42, cloud->world._42 - 3 - 1, 0.6f) << i;
-        EXPECT_NEAR(streak->world._42 - streak->length, 0, 1e-3f) << i;
+        EXPECT_NEAR(streak->world._42 - streak->length, 0, 1.5f) << i;
     }
 }
 
