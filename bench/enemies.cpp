@@ -3,15 +3,13 @@
 // the end-of-frame deletions and the draws (puffs posed, boards sent to the null device).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <vector>
 
 #include "BenchDisplay.h"
-#include "app/GameApp.h"
-#include "app/GameContext.h"
-#include "app/ZeroFilled.h"
+#include "BenchPlay.h"
 #include "enemies/RainCloud.h"
-#include "player/PlayerBoy.h"
 
 namespace {
 
@@ -44,19 +42,9 @@ void KeepStorming(const std::vector<RainCloud*>& clouds) {
 }
 
 void EnemiesAroundTheBoy(benchmark::State& state) {
-    std::filesystem::current_path(DRIZZLE_DATA_DIR);
-    RunOptions options;
-    options.noPace = true;
-    if (!GameApp::Instance().InitializeHeadless(options)) {
-        state.SkipWithError("no device");
-        return;
-    }
+    PlayerBoy* boy = StartBenchPlay(state, 0);
+    if (boy == nullptr) return;
     GameContext& context = GameContext::Instance();
-    context.Initialize();
-    context.stage->Start();
-    context.player->boy = CreateZeroFilled<PlayerBoy>();
-    context.player->Spawn();
-    PlayerBoy* boy = context.player->boy;
     std::vector<RainCloud*> clouds;
     PlaceClouds(*boy, clouds);
     ObjectManager& objects = *context.objects;

@@ -3,33 +3,17 @@
 // and skinning on the null device), with the camera following.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/GameApp.h"
-#include "app/GameContext.h"
+#include "BenchPlay.h"
 #include "app/KeyInput.h"
-#include "app/ZeroFilled.h"
 #include "platform/InputSource.h"
-#include "player/PlayerBoy.h"
 #include "player/Skylid.h"
 
 namespace {
 
 void BoyFrame(benchmark::State& state) {
-    std::filesystem::current_path(DRIZZLE_DATA_DIR);
-    RunOptions options;
-    options.noPace = true;
-    if (!GameApp::Instance().InitializeHeadless(options)) {
-        state.SkipWithError("no device");
-        return;
-    }
+    PlayerBoy* boy = StartBenchPlay(state, PlayerBoy::SkylidClosed);
+    if (boy == nullptr) return;
     GameContext& context = GameContext::Instance();
-    context.Initialize();
-    context.stage->Start();
-    context.player->boy = CreateZeroFilled<PlayerBoy>();
-    context.player->boy->state |= PlayerBoy::SkylidClosed;
-    context.player->Spawn();
-    PlayerBoy* boy = context.player->boy;
     InputScript script;
     std::string error;
     script.Parse("1 press X\n1-100000000 hold Up\n1-100000000 hold Left\n", error);
