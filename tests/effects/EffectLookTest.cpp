@@ -21,7 +21,10 @@
 #include "effects/SunGrain.h"
 #include "effects/ThunderLight.h"
 #include "platform/ImageFile.h"
+#include "player/Skylid.h"
 #include "velokit/ResourceCache.h"
+#include "velokit/ShaderManager.h"
+#include "world/ObjectFactory.h"
 #include "world/ObjectId.h"
 
 namespace effects_test {
@@ -41,6 +44,7 @@ protected:
         context.SetSeedOverride(5);
         context.Initialize();
         context.objects->ClearAll();
+        Velokit::ShaderManager::Instance().Load();
         // Level with the effects, 30 units back.
         Velokit::Camera& camera = *context.camera;
         D3DXMatrixTranslation(&camera.world, 0, 10, -30);
@@ -50,6 +54,7 @@ protected:
     void TearDown() override {
         if (!previous.empty()) {
             GameContext::Instance().Finalize();
+            Velokit::ShaderManager::Instance().Release();
             // The pictures belong to this test's device.
             Velokit::ResourceCache::Instance().Clear();
             std::filesystem::current_path(previous);
@@ -63,7 +68,8 @@ protected:
         GameContext::Instance().objects->Add(effect);
         return effect;
     }
-    // Runs the play's frames and draws the last one as the unlit pass does; the picture is kept.
+    // Runs the play's frames and draws the last one as the play does, lit pass then unlit pass;
+    // the picture is kept.
     void Show(const std::string& name, int frames, const std::function<void(int)>& each = {}) {
         GameContext& context = GameContext::Instance();
         for (int frame = 1; frame <= frames; ++frame) {
@@ -73,6 +79,8 @@ protected:
         }
         Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBackground, 1.0f, 0);
         Device()->BeginScene();
+        Device()->SetRenderState(D3DRS_LIGHTING, 1);
+        for (ObjectBase* object : context.objects->Lit()) object->Draw();
         Device()->SetRenderState(D3DRS_LIGHTING, 0);
         Device()->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
         GraphicsDevice::Instance().SetBlendForAlpha(false);
@@ -128,6 +136,37 @@ TEST_F(EffectLook, SplashGrainsJumpFromWhereTheStreaksAreCut) {
     EXPECT_GT(MeanLightness(), 0) << "pale water on the dark ground";
     ExpectAround(box, 260, 120);
     EXPECT_LT(box.top, 360) << "thrown up above the cut";
+}
+
+TEST_F(EffectLook, RainSplashesOffTheOpenSkylid) {
+    D3DXMATRIX placement;
+    D3DXMatrixIdentity(&placement);
+    ObjectFactory::CreateByName(placement, "skylid");
+    auto* skylid = static_cast<Skylid*>(GameContext::Instance().GroupFor(ObjectId::ItemGroup).back());
+    skylid->openState = Skylid::Open;
+    // Three streaks cut by the canopy, the Skylid's harder splash.
+    SplashRainEffect* splashes[3];
+    for (SplashRainEffect*& splash : splashes) splash = Make<SplashRainEffect>();
+    const D3DXVECTOR3 cuts[3] = {{-3, 6.8f, 0}, {0, 8.1f, 0}, {3.5f, 6.4f, 0}};
+    Show("skylidSplash", 9, [&](int) {
+        for (int i = 0; i < 3; ++i) splashes[i]->Emit(cuts[i], 1.75f);
+    });
+    // The canopy: sky blue, over the shaft.
+    RECT canopy;
+    ASSERT_TRUE(BoundsWhere([](graphics_test::Rgba c) { return c.b > 150 && c.b > c.r + 40; }, canopy));
+    EXPECT_GT(canopy.right - canopy.left, 200) << "a wide dome";
+    // Pale grains thrown up from it, above its crown.
+    RECT grains;
+    int above = 0;
+    BoundsWhere(
+        [&](graphics_test::Rgba c) {
+            bool pale = c.r > 140 && c.g > 150 && c.b > 160 && std::abs(c.r - c.b) < 60;
+            above += pale ? 1 : 0;
+            return pale;
+        },
+        grains);
+    EXPECT_GT(above, 10);
+    EXPECT_LT(grains.top, canopy.top + 10);
 }
 
 TEST_F(EffectLook, WaterBallBurstsIntoDropsAllRound) {
