@@ -179,13 +179,13 @@ TEST_F(Lives, NoEffectAllocatesInItsFrames) {
         ObjectBase* effect = life.start(*this, alpha);
         int frames = life.firstEnd == kLivesOn ? 60 : life.firstEnd - 1;
         for (int frame = 1; frame <= frames; ++frame) {
-            long before = AllocationCount();
+            long before = ThreadAllocationCount();
             if (life.feed) life.feed(effect, frame);
             effect->Update();
             effect->Draw();
             // The first mesh draw of a run sets up the shader's own records.
             if (frame > 1) {
-                EXPECT_EQ(AllocationCount(), before) << "frame " << frame;
+                EXPECT_EQ(ThreadAllocationCount(), before) << "frame " << frame;
             }
         }
     }

@@ -7,14 +7,20 @@
 // Replaces the global allocator for the sound tests, to show that playing allocates nothing.
 namespace {
 std::atomic<long> allocations{0};
+thread_local long threadAllocations = 0;
 }
 
 long AllocationCount() {
     return allocations;
 }
 
+long ThreadAllocationCount() {
+    return threadAllocations;
+}
+
 void* operator new(std::size_t bytes) {
     ++allocations;
+    ++threadAllocations;
     if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) {
         return memory;
     }
