@@ -121,6 +121,10 @@ void GraphicsDevice::SetBlendForAlpha(bool depthWrite) {
     device->SetRenderState(D3DRS_ZWRITEENABLE, depthWrite ? 1 : 0);
 }
 
+void GraphicsDevice::SetBlending(bool on) {
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, on ? 1 : 0);
+}
+
 void GraphicsDevice::DrawSprite(const Velokit::CTexture* texture, const D3DXVECTOR2& position,
                                 const RECT* sourceRect, const D3DXVECTOR2* scale) {
     if (texture == nullptr || texture->texture == nullptr) {

@@ -18,6 +18,9 @@ public:
     void SetDirectionalLight(const D3DVECTOR& direction, const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient,
                              const D3DCOLORVALUE& specular);
     void SetBlendForAlpha(bool depthWrite);
+    // Blending stays on for every draw but the opaque ones, which need not read back the
+    // pixels they cover (a large share of a frame's cost on a software renderer).
+    void SetBlending(bool on);
     // Draws sourceRect (null: the record's whole rect) of the picture with the open sprite batch,
     // sized so its diagonal is 100 pixels before scale (null: 1, 1) applies, top-left at position.
     void DrawSprite(const Velokit::CTexture* texture, const D3DXVECTOR2& position, const RECT* sourceRect,

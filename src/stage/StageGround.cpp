@@ -1,5 +1,6 @@
 #include "stage/StageGround.h"
 
+#include "app/GraphicsDevice.h"
 #include "stage/MeshRay.h"
 #include "velokit/ShaderManager.h"
 
@@ -19,7 +20,10 @@ bool StageGround::RayTestNormal(const D3DXVECTOR3* origin, D3DXVECTOR3* directio
     return RayHitMesh(collisionMesh, world, *origin, *directionInOut, distanceOut, directionInOut);
 }
 
-// The wet ground reflects the sky.
+// The wet ground reflects the sky. It is opaque: its pictures have no transparent texel.
 void StageGround::Draw() const {
+    GraphicsDevice& graphics = GraphicsDevice::Instance();
+    graphics.SetBlending(false);
     Velokit::ShaderManager::Instance().reflection.DrawObject(world, mesh);
+    graphics.SetBlending(true);
 }

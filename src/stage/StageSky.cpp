@@ -1,5 +1,6 @@
 #include "stage/StageSky.h"
 
+#include "app/GraphicsDevice.h"
 #include "velokit/ShaderManager.h"
 
 StageSky::StageSky() {
@@ -7,5 +8,9 @@ StageSky::StageSky() {
 }
 
 void StageSky::Draw() const {
+    // Opaque: the sky's pictures have no transparent texel.
+    GraphicsDevice& graphics = GraphicsDevice::Instance();
+    graphics.SetBlending(false);
     Velokit::ShaderManager::Instance().model.DrawObject(world, mesh);
+    graphics.SetBlending(true);
 }
