@@ -7,7 +7,13 @@
 
 template <typename T, typename... Args>
 T* CreateZeroFilled(Args&&... args) {
-    void* memory = ::operator new(sizeof(T));
+    // A class with its own allocator (the world objects) is made in its memory.
+    void* memory;
+    if constexpr (requires { T::operator new(sizeof(T)); }) {
+        memory = T::operator new(sizeof(T));
+    } else {
+        memory = ::operator new(sizeof(T));
+    }
     std::memset(memory, 0, sizeof(T));
-    return new (memory) T(std::forward<Args>(args)...);
+    return ::new (memory) T(std::forward<Args>(args)...);
 }

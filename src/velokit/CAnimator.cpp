@@ -6,6 +6,11 @@ namespace Velokit {
 
 namespace {
 
+// Room for the tracks of a few cross-fades at once and for a track's events (a fade and a
+// hand-over are four), so that changing animations allocates nothing.
+constexpr std::size_t kTrackRoom = 8;
+constexpr std::size_t kEventRoom = 8;
+
 // The interval [k - 1, k] holding time, searched from the hint and round again; first < time < last.
 template <typename Key>
 unsigned FindInterval(const std::vector<Key>& keys, double time, unsigned& hint) {
@@ -76,7 +81,9 @@ void CAnimator::Reset() {
     for (auto& track : tracks) track->events.clear();
     animationSets.clear();
     tracks.clear();
-    tracks.push_back(std::make_shared<CAnimatorTrack>());
+    tracks.reserve(kTrackRoom);
+    spareTracks.reserve(kTrackRoom);
+    tracks.push_back(NewTrack());
     bindings.clear();
 }
 
@@ -107,13 +114,28 @@ bool CAnimator::SetTrack(int setIndex, bool loop, float weight, double speed, do
     return true;
 }
 
+std::shared_ptr<CAnimatorTrack> CAnimator::NewTrack() {
+    if (spareTracks.empty()) {
+        auto track = std::make_shared<CAnimatorTrack>();
+        track->events.reserve(kEventRoom);
+        return track;
+    }
+    std::shared_ptr<CAnimatorTrack> track = std::move(spareTracks.back());
+    spareTracks.pop_back();
+    std::vector<TrackEvent> events = std::move(track->events);  // keeps its room
+    events.clear();
+    *track = CAnimatorTrack{};
+    track->events = std::move(events);
+    return track;
+}
+
 bool CAnimator::ChangeAnimation(const std::string& name, double speed, float weight, double position) {
     int index = FindSet(name);
     return index >= 0 && SetTrack(index, true, weight, speed, position);
 }
 
 bool CAnimator::CrossFade(int setIndex, double speed, double position, double delay, double duration) {
-    tracks.push_front(std::make_shared<CAnimatorTrack>());
+    tracks.insert(tracks.begin(), NewTrack());
     if (setIndex < 0 || setIndex >= static_cast<int>(animationSets.size())) {
         // The empty track stays in front until the next step takes it off, so that asking
         // for a missing set again and again does not pile up tracks.
@@ -167,6 +189,8 @@ void CAnimator::AdvanceTime(double dt) {
             }
             track.RunEvents(dt);
             if (track.finished && tracks.size() >= 2) {
+                // Kept for reuse unless someone else still looks at it.
+                if (tracks[i].use_count() == 1) spareTracks.push_back(std::move(tracks[i]));
                 tracks.erase(tracks.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 ++i;

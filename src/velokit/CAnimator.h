@@ -1,7 +1,6 @@
 #pragma once
 // The animation mixer: tracks that play sets at their own speed and weight, mixed per bone into
 // the bone nodes' local matrices.
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +36,16 @@ public:
     bool IsFinished() const;
 
     std::vector<std::shared_ptr<CAnimationSet>> animationSets;
-    std::deque<std::shared_ptr<CAnimatorTrack>> tracks;  // the front track is the current animation
+    std::vector<std::shared_ptr<CAnimatorTrack>> tracks;  // the front track is the current animation
     std::vector<BoneBinding> bindings;
 
 private:
     void WritePose();
+    // A fresh track, made from a retired one when there is one: walking and stopping cross-fade
+    // all through a play, and that should allocate nothing.
+    std::shared_ptr<CAnimatorTrack> NewTrack();
+
+    std::vector<std::shared_ptr<CAnimatorTrack>> spareTracks;
 };
 
 }  // namespace Velokit

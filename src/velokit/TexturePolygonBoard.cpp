@@ -5,7 +5,7 @@
 
 namespace Velokit {
 
-void TexturePolygonBoard::SetTexture(const std::string& path, UINT width, UINT height, D3DCOLOR colorKey) {
+void TexturePolygonBoard::SetTexture(std::string_view path, UINT width, UINT height, D3DCOLOR colorKey) {
     texture = ResourceCache::Instance().GetTexture(path, width, height, colorKey);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "platform/D3DXMath.h"
 #include "velokit/PolygonBoard.h"
@@ -12,7 +12,7 @@ namespace Velokit {
 class TexturePolygonBoard : public PolygonBoard {
 public:
     // The cache's texture for the path; width and height 0 mean the file's size, colorKey 0 none.
-    void SetTexture(const std::string& path, UINT width, UINT height, D3DCOLOR colorKey);
+    void SetTexture(std::string_view path, UINT width, UINT height, D3DCOLOR colorKey);
     // The scene sets the vertex format and the unlit, blended states before its boards draw.
     void Draw(const D3DXMATRIX& world);
 

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "AllocationCount.h"
+#include "app/GameApp.h"
+#include "app/GameContext.h"
+#include "platform/InputScript.h"
+#include "platform/InputSource.h"
+#include "platform/Window.h"
+
+namespace {
+
+// The real frame loop over the first area: after the start, the same round of moves twice, a
+// walk with turns, jumps, the Skylid opened and closed and held up. The first round
+// makes every object and state the moves need; the second must allocate nothing. Drawn on a
+// hidden window when there is a display.
+constexpr int kRound = 320;
+constexpr int kFirstRound = 300;
+constexpr int kWarmUp = kFirstRound + kRound;
+constexpr int kLast = kFirstRound + 2 * kRound;
+
+std::string Play() {
+    std::ostringstream script;
+    script << "10 press Return\n" << kFirstRound << "-" << kLast << " hold Up\n";
+    for (int at : {kFirstRound, kFirstRound + kRound}) {
+        script << at + 20 << "-" << at + 60 << " hold Left\n"
+               << at + 80 << " press Space\n"
+               << at + 120 << " press X\n"
+               << at + 160 << "-" << at + 190 << " hold Z\n"
+               << at + 200 << " press X\n"
+               << at + 250 << "-" << at + 280 << " hold Right\n"
+               << at + 290 << " press Space\n";
+    }
+    return script.str();
+}
+
+TEST(SteadyPlay, AFrameOfPlayAllocatesNothingAfterTheWarmUp) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(Play(), error)) << error;
+    InputSource::Instance().UseScript(script);
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(DRIZZLE_DATA_DIR);
+    SetUnattendedRun(true);
+    RunOptions options;
+    options.noPace = true;
+    options.fullScreen = false;
+    options.frames = kLast;
+    GameApp& app = GameApp::Instance();
+    bool drawn = std::getenv("DISPLAY") != nullptr && app.Initialize(options);
+    if (!drawn) ASSERT_TRUE(app.InitializeHeadless(options));
+    app.BeginRun();
+    std::ostringstream allocating;
+    int frames = 0;
+    for (int frame = 1; frame <= kLast; ++frame) {
+        long before = AllocationCount();
+        ASSERT_TRUE(app.RunFrame());
+        long made = AllocationCount() - before;
+        if (frame > kWarmUp && made != 0) {
+            ++frames;
+            allocating << " " << frame << ":" << made;
+        }
+    }
+    EXPECT_EQ(GameContext::Instance().sceneManager->Current()->SceneNumber(), 2) << "still playing";
+    EXPECT_EQ(frames, 0) << (drawn ? "drawn" : "headless") << " frames that allocated (frame:count):"
+                         << allocating.str();
+    app.EndRun();
+    app.Shutdown();
+    std::filesystem::current_path(previous);
+}
+
+}  // namespace
