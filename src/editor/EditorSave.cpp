@@ -5,8 +5,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "stage/StageFolder.h"
+
 std::string EditorSave::PathFor(const std::string& readPath) {
-    return readPath;
+    return StageFolder::SavePath(readPath);
 }
 
 bool EditorSave::Save(const std::string& readPath, const Writer& write) {

@@ -8,6 +8,7 @@
 #include "app/GraphicsDevice.h"
 #include "stage/SaveFile.h"
 #include "stage/StageFile.h"
+#include "stage/StageFolder.h"
 #include "velokit/ResourceCache.h"
 #include "world/ObjectBase.h"
 #include "world/ObjectFactory.h"
@@ -50,7 +51,7 @@ void Stage::LoadArea(std::int32_t area) {
 }
 
 void Stage::ReadAreaFile(std::int32_t area) {
-    StageFile::AreaRecords records = StageFile::ReadArea(StageFile::AreaPath(area));
+    StageFile::AreaRecords records = StageFile::ReadArea(StageFolder::ReadPath(StageFile::AreaPath(area)));
     for (std::int32_t number : records.skies) LoadSky(number);
     for (const StageFile::ChangerRecord& changer : records.changers) {
         AddChanger(changer.world, changer.destinationArea, changer.destinationEntrance);
@@ -59,7 +60,7 @@ void Stage::ReadAreaFile(std::int32_t area) {
 }
 
 void Stage::LoadObjects(std::int32_t area) {
-    for (const StageFile::ObjectRecord& object : StageFile::ReadObjects(StageFile::ObjectsPath(area))) {
+    for (const StageFile::ObjectRecord& object : StageFile::ReadObjects(StageFolder::ReadPath(StageFile::ObjectsPath(area)))) {
         ObjectFactory::CreateByName(object.world, object.kind);
     }
 }

@@ -111,6 +111,48 @@ TEST_F(Installed, StartsFromAnotherFolderOnItsInstalledData) {
     EXPECT_NE(ReadText(state).find("\"scene\":1"), std::string::npos) << ReadText(state) << log;
 }
 
+int Occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+// The installed stage files cannot be written: the editor saves into the player's folder,
+// and the game plays what was saved there.
+TEST_F(Installed, TheEditorOnReadOnlyDataSavesForThePlayerAndThePlayFindsIt) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    fs::path stage = prefix / "share/drizzleborne/Stage";
+    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const fs::path& folder : {stage / "Area", stage / "Objects"}) fs::permissions(folder, kWrite, fs::perm_options::remove);
+    std::string installed = ReadText(stage / "Objects/objects0.txt");
+    fs::path user = root / "user";
+    std::string environment = "XDG_DATA_HOME=" + Quote(user.string());
+    std::ofstream(root / "edit.txt") << "5 press P\n7 press Space\n9 press M\n";
+    std::ofstream(root / "play.txt") << "10 press Return\n";
+    std::string log;
+    EXPECT_EQ(RunGame("--editor --windowed --no-pace --frames 12 --script " + Quote((root / "edit.txt").string()), &log,
+                      environment),
+              0)
+        << log;
+    fs::path saved = user / "drizzleborne/Stage/Objects/objects0.txt";
+    EXPECT_NE(log.find("drizzleborne: Saved " + saved.string() + "\n"), std::string::npos) << log;
+    EXPECT_EQ(Occurrences(ReadText(saved), "\n"), 1) << ReadText(saved);
+    EXPECT_EQ(ReadText(stage / "Objects/objects0.txt"), installed);
+
+    std::string state = (root / "played.json").string();
+    EXPECT_EQ(RunGame("--windowed --no-pace --frames 198 --state 198:" + Quote(state) + " --script " +
+                          Quote((root / "play.txt").string()),
+                      &log, environment),
+              0)
+        << log;
+    std::string played = ReadText(state);
+    EXPECT_NE(played.find("\"scene\":2"), std::string::npos) << played;
+    EXPECT_EQ(Occurrences(played, "{\"kind\":"), 1) << "the one object saved, not the installed houses: " << played;
+    for (const fs::path& folder : {stage / "Area", stage / "Objects"}) {
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
 TEST_F(Installed, MissingOrBrokenDataIsNamedWithWhereItLooked) {
     fs::path broken = root / "broken";
     fs::create_directories(broken / "FxFiles");
