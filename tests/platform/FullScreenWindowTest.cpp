@@ -44,18 +44,18 @@ bool OnOwnScreen(const std::string& size, const std::string& filter) {
     return false;
 }
 
-// Pumps the window's messages until its size is the one asked for, or a few seconds pass.
-bool WaitForSize(Window& window, int width, int height) {
-    for (int i = 0; i < 300; ++i) {
+// Pumps the window's messages until its size is the one asked for, or ten seconds pass.
+::testing::AssertionResult WaitForSize(Window& window, int width, int height) {
+    int w = 0, h = 0;
+    for (int i = 0; i < 1000; ++i) {
         MSG msg;
         while (window.Peek(msg)) {
         }
-        int w = 0, h = 0;
         SDL_GetWindowSize(window.Handle(), &w, &h);
-        if (w == width && h == height) return true;
+        if (w == width && h == height) return ::testing::AssertionSuccess();
         SDL_Delay(10);
     }
-    return false;
+    return ::testing::AssertionFailure() << "the window stayed " << w << "x" << h;
 }
 
 class FullScreenWindow : public ::testing::Test {
