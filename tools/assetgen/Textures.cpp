@@ -215,11 +215,12 @@ Canvas StrikeWave(const TextureSpec& s) {
     return c;
 }
 
-Canvas Grain(const TextureSpec& s, Rgba colour) {
+// solid: how far out from the middle the grain stays opaque (0 to 1).
+Canvas Grain(const TextureSpec& s, Rgba colour, float solid) {
     Canvas c(s.width, s.height);
     c.Shade([&](float u, float v) {
         float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
-        return WithAlpha(Mix(colour, kWhite, Smoothstep(0.5f, 0.0f, d)), Smoothstep(1.0f, 0.3f, d));
+        return WithAlpha(Mix(colour, kWhite, Smoothstep(0.5f, 0.0f, d)), Smoothstep(1.0f, solid, d));
     });
     return c;
 }
@@ -375,9 +376,9 @@ std::vector<TextureSpec> ScreenAndEffectTextures() {
         {"enemyRain.png", 640, 640, EnemyRain},
         {"lightGrain.png", 512, 512, glow({1, 0.98f, 0.85f, 1}, {1, 0.72f, 0.25f, 1}, 0.18f, 0.8f)},
         {"sunGrain.png", 256, 256, glow({1, 1, 0.9f, 1}, {1, 0.8f, 0.35f, 1}, 0.12f, 0.5f)},
-        {"rainGrain.png", 128, 128, [](const TextureSpec& s) { return Grain(s, kRainStreak); }},
+        {"rainGrain.png", 128, 128, [](const TextureSpec& s) { return Grain(s, kRainStreak, 0.65f); }},
         {"splashGrain.png", 256, 256, Drop},
-        {"strikeGrain.png", 256, 256, [](const TextureSpec& s) { return Grain(s, kGold); }},
+        {"strikeGrain.png", 256, 256, [](const TextureSpec& s) { return Grain(s, kGold, 0.3f); }},
         {"strikeLight.png", 640, 640, StrikeLight},
         {"strikeWave.png", 256, 256, StrikeWave},
         {"ripples.png", 480, 480, Ripples},
