@@ -8,6 +8,7 @@
 #include "enemies/CautionRainyManMotion.h"
 #include "enemies/EnemyBurst.h"
 #include "enemies/NormalRainyManMotion.h"
+#include "enemies/RainCloud.h"
 #include "enemies/WaterBall.h"
 #include "items/LightGrain.h"
 #include "sound/SoundManager.h"
@@ -28,6 +29,8 @@ constexpr float kWallGap = 5.0f;
 constexpr float kTopSpeed = 0.3f;
 // It floats toward its height only when it is at least this far off.
 constexpr float kHeightSlack = 7.5f;
+// A called cloud gathers this far above the rain-man.
+constexpr float kCloudRise = 35.0f;
 
 constexpr const char* kMeshPaths[RainyManMotion::kParts] = {
     "Resources/Mesh/RainyMan/RainyManBody.x",
@@ -147,6 +150,11 @@ void RainyMan::Float() {
 void RainyMan::CallCloud() {
     cooldown = kAttackPause;
     TurnCautious();
+    D3DXMATRIX sky = world;
+    sky._42 += kCloudRise;
+    RainCloud* cloud = CreateZeroFilled<RainCloud>();
+    cloud->Initialize(sky, true);
+    GameContext::Instance().objects->Add(cloud);
 }
 
 void RainyMan::Throw() {

@@ -64,4 +64,26 @@ TEST_F(EnemiesRun, AnInsectShovesTheBoyBackTowardHisEntrance) {
     EXPECT_GT(Z(shoved - 5), -255.0) << "he had walked up the path first";
 }
 
+// A rain-man floating 30 ahead of the boy calls a cloud into the sky above itself, turns cautious
+// and throws a water ball at him: he loses 10.
+TEST_F(EnemiesRun, ARainManCallsACloudThenThrowsWater) {
+    const std::string objects = "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,0,16,-230,1\n";
+    std::vector<int> states;
+    for (int f = 250; f <= 720; f += 10) states.push_back(f);
+    std::string log;
+    ASSERT_EQ(Play(objects, "10 press Return\n", states, 720, {675}, &log), 0) << log;
+
+    int called = 0;
+    int hurt = 0;
+    for (int f : states) {
+        if (called == 0 && Field(f, "characters") == 3) called = f;
+        if (hurt == 0 && Field(f, "life") < 100) hurt = f;
+    }
+    EXPECT_EQ(Field(250, "characters"), 2) << "the boy and the rain-man";
+    ASSERT_GT(called, 250) << "no cloud came";
+    ASSERT_GT(hurt, called) << "no ball hit him after the call";
+    EXPECT_EQ(Field(hurt, "life"), 90);
+    EXPECT_EQ(Field(720, "characters"), 3) << "one cloud, once";
+}
+
 }  // namespace

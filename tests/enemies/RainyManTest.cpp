@@ -5,6 +5,7 @@
 #include "FoeStage.h"
 #include "app/ZeroFilled.h"
 #include "effects/Disperse.h"
+#include "enemies/RainCloud.h"
 #include "enemies/RainyMan.h"
 #include "enemies/WaterBall.h"
 #include "items/LightGrain.h"
@@ -39,6 +40,11 @@ TEST_F(RainyManTest, CallsOnceThenThrowsWaterAtTheBoy) {
     ASSERT_GT(StepUntil(man, RainyManMotion::TurnOver, 300), 0);
     EXPECT_EQ(man->mover->kind, RainyManMotion::kCautious);
     EXPECT_EQ(Count<WaterBall>(), 0);
+    // The called cloud gathers 35 above it, arriving.
+    ASSERT_EQ(Count<RainCloud>(), 1);
+    RainCloud* cloud = Find<RainCloud>();
+    EXPECT_NEAR(cloud->world._42, man->world._42 + 35.0f, 1e-4f);
+    EXPECT_TRUE(cloud->mover->motion & RainCloudMotion::Arrive);
 
     // Each throw starts the follow-through. A slim boy, so that every ball is seen flying before it hits.
     boy->radius = 1.0f;
@@ -59,12 +65,15 @@ TEST_F(RainyManTest, CallsOnceThenThrowsWaterAtTheBoy) {
             EXPECT_NEAR(D3DXVec3Dot(&aim, &ball->direction), -1.0f, 1e-4f) << "thrown at the boy";
         }
         ASSERT_EQ(man->mover->kind, RainyManMotion::kCautious);
+        ASSERT_EQ(Count<RainCloud>(), 1) << "one cloud in its life";
     }
     // Each round: 100 frames' pause, a 13 + 31 frame wind-up, 8 + 21 frames of follow-through.
     EXPECT_EQ(throws, 3);
     EXPECT_EQ(balls, throws);
-    EXPECT_EQ(static_cast<int>(boy->hits.size()), throws);
-    for (const BoyDummy::Hit& hit : boy->hits) EXPECT_EQ(hit.damage, 10);
+    // The called cloud's rain hurts him by 1 too; the balls by 10 with power 2.0.
+    int ballHits = 0;
+    for (const BoyDummy::Hit& hit : boy->hits) ballHits += hit.damage == 10 && hit.power == 2.0f ? 1 : 0;
+    EXPECT_EQ(ballHits, throws);
 }
 
 // Cautious, it hangs upside down; normal, it stands upright.
@@ -103,6 +112,7 @@ TEST_F(RainyManTest, AHitDuringAWindUpCancelsIt) {
         for (int frame = 0; frame < 51; ++frame) {
             Step();
             ASSERT_EQ(Count<WaterBall>(), 0);
+            ASSERT_EQ(Count<RainCloud>(), cautious ? 1 : 0);
             ASSERT_EQ(man->mover->kind, cautious ? RainyManMotion::kCautious : RainyManMotion::kNormal);
         }
     }
