@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "Noise.h"
@@ -89,10 +90,6 @@ constexpr float kHalf = kAreaSize * 0.5f;
 constexpr int kCells = 128;
 constexpr float kCell = kAreaSize / kCells;
 
-float PathWeight(const AreaPlan& plan, float x, float z) {
-    return Smoothstep(kPathHalfWidth + 4, kPathHalfWidth - 1, NearestPath(plan, x, z).first);
-}
-
 float Height(const AreaPlan& plan, float x, float z) {
     auto [distance, pathHeight] = NearestPath(plan, x, z);
     float rolling = plan.roughness *
@@ -173,6 +170,79 @@ void AddScenery(MeshBuilder& b, const AreaPlan& plan, int bark, int needles, int
     }
 }
 
+
+// How far inside the path's edge a point lies (negative outside): the path's faces are
+// those where this is positive.
+float PathSide(const AreaPlan& plan, Vec3 p) { return kPathHalfWidth + 1.5f - NearestPath(plan, p.x, p.z).first; }
+
+// Where the path's edge crosses the grid edge a-b, found on the straight edge so the cut
+// stays in the ground's own faces; shared by the two faces of the edge.
+int EdgeCut(Mesh& mesh, const AreaPlan& plan, std::map<std::pair<int, int>, int>& cuts, int a, int b) {
+    if (a > b) std::swap(a, b);
+    auto found = cuts.find({a, b});
+    if (found != cuts.end()) return found->second;
+    const Vertex& va = mesh.vertices[a];
+    const Vertex& vb = mesh.vertices[b];
+    float lo = 0, hi = 1;
+    float fa = PathSide(plan, va.p);
+    for (int i = 0; i < 12; ++i) {
+        float mid = (lo + hi) * 0.5f;
+        float fm = PathSide(plan, Lerp(va.p, vb.p, mid));
+        if ((fm > 0) == (fa > 0)) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    float t = (lo + hi) * 0.5f;
+    Vertex v = va;
+    v.p = Lerp(va.p, vb.p, t);
+    v.n = Normalize(Lerp(va.n, vb.n, t));
+    v.u = va.u + (vb.u - va.u) * t;
+    v.v = va.v + (vb.v - va.v) * t;
+    mesh.vertices.push_back(v);
+    int index = static_cast<int>(mesh.vertices.size()) - 1;
+    cuts[{a, b}] = index;
+    return index;
+}
+
+// Gives each ground face its material. A face that the path's edge crosses is cut along
+// the edge, so the border runs smoothly instead of in the grid's stair steps.
+void CutAlongPath(Mesh& mesh, const AreaPlan& plan, const std::vector<std::array<int, 3>>& tris, int grass,
+                  int path, int rock) {
+    std::map<std::pair<int, int>, int> cuts;
+    std::vector<float> side(mesh.vertices.size());
+    for (std::size_t i = 0; i < side.size(); ++i) {
+        side[i] = PathSide(plan, mesh.vertices[i].p);
+    }
+    auto add = [&](std::array<int, 3> f, int material) {
+        mesh.faces.push_back(f);
+        mesh.faceMaterial.push_back(material);
+    };
+    for (auto t : tris) {
+        Vec3 pa = mesh.vertices[t[0]].p, pb = mesh.vertices[t[1]].p, pc = mesh.vertices[t[2]].p;
+        if (Normalize(Cross(pb - pa, pc - pa)).y < 0.6f) {
+            add(t, rock);
+            continue;
+        }
+        int onPath = (side[t[0]] > 0) + (side[t[1]] > 0) + (side[t[2]] > 0);
+        if (onPath == 0 || onPath == 3) {
+            add(t, onPath == 3 ? path : grass);
+            continue;
+        }
+        // Turn the face (keeping its winding) so its first corner is the one alone on its side.
+        while ((side[t[0]] > 0) == (side[t[1]] > 0) || (side[t[0]] > 0) == (side[t[2]] > 0)) {
+            t = {t[1], t[2], t[0]};
+        }
+        int lone = side[t[0]] > 0 ? path : grass;
+        int rest = lone == path ? grass : path;
+        int c01 = EdgeCut(mesh, plan, cuts, t[0], t[1]);
+        int c02 = EdgeCut(mesh, plan, cuts, t[0], t[2]);
+        add({t[0], c01, c02}, lone);
+        add({c01, t[1], t[2]}, rest);
+        add({c01, t[2], c02}, rest);
+    }
+}
 }  // namespace
 
 float GroundHeight(int area, float x, float z) { return Height(Plan(area), x, z); }
@@ -203,29 +273,22 @@ GroundPair MakeGround(int area) {
     // The grid is the first thing in the mesh: vertex k is grid point k. Its faces are
     // added here, each with the material of what it shows.
     auto& mesh = b.mesh;
+    std::vector<std::array<int, 3>> tris;
     for (std::size_t q = 0; q < quads.size(); ++q) {
         auto [a, bb, c, d] = quads[q];
         // Alternate the diagonal so the grid does not show one direction.
         bool flip = ((q % kCells) + (q / kCells)) % 2 == 0;
-        std::array<std::array<int, 3>, 2> tris = flip ? std::array<std::array<int, 3>, 2>{{{a, d, c}, {a, c, bb}}}
-                                                      : std::array<std::array<int, 3>, 2>{{{a, d, bb}, {bb, d, c}}};
-        for (auto t : tris) {
-            Vec3 pa = mesh.vertices[t[0]].p, pb = mesh.vertices[t[1]].p, pc = mesh.vertices[t[2]].p;
-            Vec3 n = Normalize(Cross(pb - pa, pc - pa));
-            Vec3 mid = (pa + pb + pc) * (1.0f / 3.0f);
-            int m = grass;
-            if (n.y < 0.6f) {
-                m = rock;
-            } else if (PathWeight(plan, mid.x, mid.z) > 0.5f) {
-                m = path;
-            }
-            mesh.faces.push_back(t);
-            mesh.faceMaterial.push_back(m);
+        if (flip) {
+            tris.push_back({a, d, c});
+            tris.push_back({a, c, bb});
+        } else {
+            tris.push_back({a, d, bb});
+            tris.push_back({bb, d, c});
         }
     }
-    // Normals over the whole grid, now that it has faces.
+    // Normals over the whole grid, before the path's edge cuts faces.
     std::vector<Vec3> sums(mesh.vertices.size());
-    for (const auto& f : mesh.faces) {
+    for (const auto& f : tris) {
         Vec3 n = Cross(mesh.vertices[f[1]].p - mesh.vertices[f[0]].p,
                        mesh.vertices[f[2]].p - mesh.vertices[f[0]].p);
         for (int c : f) {
@@ -235,6 +298,7 @@ GroundPair MakeGround(int area) {
     for (std::size_t i = 0; i < sums.size(); ++i) {
         mesh.vertices[i].n = Normalize(sums[i]);
     }
+    CutAlongPath(mesh, plan, tris, grass, path, rock);
     for (const Wall& w : plan.walls) {
         AddWall(b, plan, w, stone);
     }
