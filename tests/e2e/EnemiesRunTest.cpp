@@ -86,4 +86,21 @@ TEST_F(EnemiesRun, ARainManCallsACloudThenThrowsWater) {
     EXPECT_EQ(Field(720, "characters"), 3) << "one cloud, once";
 }
 
+// The boy picks up the Skylid and swings at a rain-man floating up to him: it flinches, bursts and
+// its five grains of light fly to him.
+TEST_F(EnemiesRun, ASwingDefeatsARainManForFiveGrains) {
+    const std::string objects =
+        "skylid,1,0,0,0,0,1,0,0,0,0,1,0,0,0,-238,1\n"
+        "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,0,15,-225,1\n";
+    std::string script = "10 press Return\n220-255 hold Up\n";
+    for (int f = 270; f <= 330; f += 30) script += std::to_string(f) + " press Z\n";
+    std::vector<int> states = {265, 400};
+    std::string log;
+    ASSERT_EQ(Play(objects, script, states, 400, {}, &log), 0) << log;
+    EXPECT_EQ(Field(265, "characters"), 2) << "the boy and the rain-man";
+    EXPECT_EQ(Field(400, "characters"), 1) << "the rain-man has burst";
+    EXPECT_EQ(Field(400, "sunCount"), 5);
+    EXPECT_EQ(Field(400, "life"), 100);
+}
+
 }  // namespace
