@@ -4,6 +4,7 @@
 
 #include "FoeStage.h"
 #include "app/ZeroFilled.h"
+#include "effects/RoundShadow.h"
 #include "effects/ThunderLight.h"
 #include "enemies/EnemyRain.h"
 #include "enemies/RainCloud.h"
@@ -259,6 +260,22 @@ TEST_F(CloudStage, WithoutABoyTheCloudWandersAroundItsHome) {
     // The room's walls keep it inside.
     EXPECT_LT(std::fabs(cloud->world._41), kRoomHalf);
     EXPECT_LT(std::fabs(cloud->world._43), kRoomHalf);
+}
+
+TEST_F(CloudStage, CloudKeepsOffTheWallsAndCastsItsShadowBelow) {
+    // Four from the room's wall at x = 100, the wall to its right.
+    RainCloud* cloud = MakeCloud(D3DXVECTOR3(96, 30, 0));
+    Play(1);
+    EXPECT_NEAR(cloud->world._41, 95, 0.05f);
+    ASSERT_NE(cloud->shadow, nullptr);
+    EXPECT_NEAR(cloud->shadow->world._41, cloud->world._41, 1e-4f);
+    EXPECT_NEAR(cloud->shadow->world._43, cloud->world._43, 1e-4f);
+    EXPECT_NEAR(cloud->shadow->world._42, 0.15f, 1e-3f);
+    // The shadow goes with the cloud.
+    RoundShadow* shadow = cloud->shadow;
+    GameContext::Instance().objects->Kill(cloud);
+    Play(2);
+    EXPECT_FALSE(Registered(shadow));
 }
 
 TEST_F(CloudStage, WhiteCloudKeepsItsPlacementExactlyAndDropsNothing) {
