@@ -235,21 +235,41 @@ Mesh MakeSunnyItem() {
 Mesh MakeSunEffect() {
     MeshBuilder b;
     int ray = b.AddMaterial(Mat(Palette::kSun, "sunRay.png", 8, {0.8f, 0.6f, 0.25f}));
-    // Rays in the plane the effect turns in (about its X axis).
+    int halo = b.AddMaterial(Mat({1.0f, 0.8f, 0.45f, 0.3f}, "sunRay.png", 8, {0.6f, 0.45f, 0.2f}));
+    // Rays in three planes, so that the glow shows whichever way it is seen while it turns
+    // about its X axis: long and short ones in the plane it turns in, shorter across it.
+    struct Fan {
+        Vec3 up;
+        Vec3 across;
+        int count;
+        float longRay;
+        float shortRay;
+        float phase;
+    };
+    const Fan fans[] = {
+        {{0, 1, 0}, {0, 0, 1}, 12, 1.9f, 1.4f, 0},
+        {{0, 1, 0}, {1, 0, 0}, 8, 1.5f, 1.1f, 0.2f},
+        {{1, 0, 0}, {0, 0, 1}, 8, 1.5f, 1.1f, 0.4f},
+    };
     b.BeginPart(ray);
-    for (int i = 0; i < 12; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / 12;
-        Vec3 dir{0, std::cos(a), std::sin(a)};
-        Vec3 side{0, -std::sin(a), std::cos(a)};
-        float len = i % 2 == 0 ? 1.9f : 1.4f;
-        int root = b.V(dir * 0.55f, 0.5f, 1);
-        int l = b.V(dir * 0.9f + side * 0.16f, 0, 0.6f);
-        int tip = b.V(dir * len, 0.5f, 0);
-        int r = b.V(dir * 0.9f - side * 0.16f, 1, 0.6f);
-        b.Polygon({root, l, tip, r}, {1, 0, 0});
+    for (const Fan& fan : fans) {
+        Vec3 normal = Cross(fan.up, fan.across);
+        for (int i = 0; i < fan.count; ++i) {
+            float a = 2 * kPi * (static_cast<float>(i) + fan.phase) / static_cast<float>(fan.count);
+            Vec3 dir = fan.up * std::cos(a) + fan.across * std::sin(a);
+            Vec3 side = fan.across * std::cos(a) - fan.up * std::sin(a);
+            float len = i % 2 == 0 ? fan.longRay : fan.shortRay;
+            int root = b.V(dir * 0.55f, 0.5f, 1);
+            int l = b.V(dir * 0.9f + side * 0.16f, 0, 0.6f);
+            int tip = b.V(dir * len, 0.5f, 0);
+            int r = b.V(dir * 0.9f - side * 0.16f, 1, 0.6f);
+            b.Polygon({root, l, tip, r}, normal);
+        }
     }
     b.EndPart(false);
     b.DoubleSideFrom(0);
+    // A faint shell of light round the ball.
+    b.Sphere(0.8f, 12, 8, halo, Mat4{}, 0, true);
     return b.mesh;
 }
 
