@@ -5,7 +5,11 @@
 #include <sstream>
 
 #include "app/GameContext.h"
+#include "items/SunnyMaterial.h"
 #include "player/PlayerBoy.h"
+#include "scenes/Result.h"
+#include "scenes/ResultGatherLightEvent.h"
+#include "sound/SoundManager.h"
 #include "world/ObjectFactory.h"
 #include "world/ObjectId.h"
 
@@ -27,6 +31,22 @@ void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
         }
     }
     out << "]";
+}
+
+// The result screen's tally, sun, caption, prompt and music.
+void DescribeResult(std::ostream& out, const Result& result) {
+    GameContext& context = GameContext::Instance();
+    const ObjectBase* sun = context.FindObject(SunnyMaterial::kId);
+    const auto* gathering = dynamic_cast<const ResultGatherLightEvent*>(result.CurrentEvent());
+    SoundManager& sound = SoundManager::Instance();
+    out << ",\"result\":{\"shownCount\":" << result.shownCount
+        << ",\"spawned\":" << (gathering != nullptr ? gathering->spawned : -1)
+        << ",\"sunPhase\":" << (sun != nullptr ? static_cast<const SunnyMaterial*>(sun)->phase : -1)
+        << ",\"swallowed\":" << (sun != nullptr ? sun->count : -1) << ",\"clouds\":" << Result::StandingClouds()
+        << ",\"weatherShown\":" << result.weather->shown << ",\"grade\":" << result.weather->grade
+        << ",\"captionY\":" << result.weather->y << ",\"drumPlayed\":" << result.weather->drumPlayed
+        << ",\"promptShown\":" << result.prompt->shown << ",\"confirmed\":" << result.prompt->confirmed
+        << ",\"rainMusic\":" << sound.IsMusicPlaying(2) << ",\"sparrows\":" << sound.IsMusicPlaying(3) << "}";
 }
 
 }  // namespace
@@ -62,6 +82,7 @@ std::string DescribeState(int frame) {
     } else {
         out << ",\"player\":null";
     }
+    if (const auto* result = dynamic_cast<const Result*>(scene)) DescribeResult(out, *result);
     out << ",\"objects\":{";
     if (context.objects != nullptr) {
         const ObjectManager& objects = *context.objects;

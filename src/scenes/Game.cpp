@@ -56,16 +56,8 @@ void Game::Update() {
 }
 
 void Game::Draw() {
-    GameContext& context = GameContext::Instance();
-    BeginLitPass();
-    // The ground before the sky: the sky lies behind it everywhere, and the depth test then
-    // spares the sky's pixels that the ground covers. Both are opaque, so the picture is the same.
-    context.stage->ground.Draw();
-    context.stage->sky.Draw();
-    DrawObjects(context.objects->Lit());
-    BeginUnlitPass();
-    DrawObjects(context.objects->Unlit());
-    context.hud->DrawAll();
+    DrawStageWorld();
+    GameContext::Instance().hud->DrawAll();
     BeginScreenPass();
     events.Draw();
     EndScreenPass();

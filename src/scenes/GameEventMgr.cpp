@@ -7,27 +7,8 @@
 #include "scenes/GameStartEvent.h"
 #include "scenes/NoneGameEvent.h"
 
-GameEventMgr::GameEventMgr(PlayWorld& playWorld)
-    : world(playWorld), current(CreateZeroFilled<GameStartEvent>(this, 0)) {}
-
-GameEventMgr::~GameEventMgr() {
-    delete current;
-}
-
-void GameEventMgr::Initialize() {
-    current->Initialize();
-}
-
-void GameEventMgr::Update() {
-    current->Update();
-}
-
-void GameEventMgr::Draw() {
-    current->Draw();
-}
-
-void GameEventMgr::Unused() {
-    current->Unused();
+GameEventMgr::GameEventMgr(PlayWorld& playWorld) : world(playWorld) {
+    current = CreateZeroFilled<GameStartEvent>(this, 0);
 }
 
 void GameEventMgr::ChangeEvent(int event) {
@@ -40,9 +21,5 @@ void GameEventMgr::ChangeEvent(int event) {
     case 3: next = CreateZeroFilled<GameClearEvent>(this, request); break;
     default: break;
     }
-    if (next != nullptr) {
-        delete current;
-        current = next;
-    }
-    current->Initialize();
+    Replace(next);
 }

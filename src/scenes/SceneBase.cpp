@@ -1,5 +1,6 @@
 #include "scenes/SceneBase.h"
 
+#include "app/GameContext.h"
 #include "app/GraphicsDevice.h"
 #include "world/ObjectBase.h"
 
@@ -27,4 +28,16 @@ void SceneBase::EndScreenPass() {
     graphics.Sprite()->End();
     graphics.Device()->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
     graphics.SetBlendForAlpha(true);
+}
+
+void SceneBase::DrawStageWorld() {
+    GameContext& context = GameContext::Instance();
+    BeginLitPass();
+    // The ground before the sky: the sky lies behind it everywhere, and the depth test then
+    // spares the sky's pixels that the ground covers. Both are opaque, so the picture is the same.
+    context.stage->ground.Draw();
+    context.stage->sky.Draw();
+    DrawObjects(context.objects->Lit());
+    BeginUnlitPass();
+    DrawObjects(context.objects->Unlit());
 }

@@ -22,6 +22,8 @@ protected:
     static void DrawObjects(const std::vector<ObjectBase*>& list);
     static void BeginUnlitPass();
     static void BeginScreenPass();
+    // The stage's sky and ground and the lit objects, then the unlit ones.
+    static void DrawStageWorld();
     static void EndScreenPass();
 
     int sceneNumber;

@@ -5,9 +5,13 @@
 class TitleStartPrompt {
 public:
     // Loads the picture and places it below the screen's centre.
-    void Load();
+    void Load(const char* path = "Resources/Texture/gameStart.png");
     // Pulses between 0 and 255 until started, then fades out flickering.
     void Update();
+    // One step of the pulse between 0 and 255.
+    void Pulse();
+    // One step of the flickering fade to nothing.
+    void FlickerOut();
     void Start();
     // Inside the open sprite batch; nothing while flickered off.
     void Draw() const;

@@ -134,4 +134,21 @@ std::vector<double> JsonVector3(const std::string& json, const std::string& key)
     return xyz;
 }
 
+double MeanBrightness(const std::string& path, int left, int top, int right, int bottom) {
+    Picture picture;
+    if (!LoadPicture(path, picture) || picture.width == 0) return -1;
+    double sum = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            auto p = picture.At(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    }
+    return sum / ((right - left) * (bottom - top));
+}
+
+bool InEvent(const std::string& json, const std::string& event) {
+    return json.find("\"event\":\"" + event + "\"") != std::string::npos;
+}
+
 }  // namespace e2e

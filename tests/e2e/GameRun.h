@@ -32,6 +32,11 @@ std::string LinkedData(const std::string& dir);
 // Puts a file of its own in place of a link (never writing through it into data/).
 void ReplaceText(const std::string& path, const std::string& text);
 bool LoadPicture(const std::string& path, Picture& picture);
+// The mean of red, green and blue over the rectangle [left, right) x [top, bottom) of a picture
+// file; -1 when it cannot be read.
+double MeanBrightness(const std::string& path, int left, int top, int right, int bottom);
+// Whether a state file's text names this event as the current one.
+bool InEvent(const std::string& json, const std::string& event);
 // The number after "key": in a flat reading of the JSON text (first match); NaN when absent.
 double JsonNumber(const std::string& json, const std::string& key);
 // The three numbers of "key":[x,y,z] (first match); empty when absent.

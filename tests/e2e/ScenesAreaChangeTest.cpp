@@ -27,9 +27,7 @@ protected:
     }
     std::string State(int frame) const { return e2e::ReadText(e2e::StatePath(dir, frame)); }
     double Field(int frame, const std::string& key) const { return e2e::JsonNumber(State(frame), key); }
-    bool InEvent(int frame, const std::string& event) const {
-        return State(frame).find("\"event\":\"" + event + "\"") != std::string::npos;
-    }
+    bool InEvent(int frame, const std::string& event) const { return e2e::InEvent(State(frame), event); }
     std::string Capture(int frame) const { return dir + "/f" + std::to_string(frame) + ".png"; }
     double Brightness(int frame) const {
         e2e::Picture picture;

@@ -50,17 +50,9 @@ protected:
     std::string Capture(int frame) const { return dir + "/f" + std::to_string(frame) + ".png"; }
     // The mean of red, green and blue over a rectangle of a capture.
     double Brightness(int frame, int left, int top, int right, int bottom) const {
-        e2e::Picture picture;
-        EXPECT_TRUE(e2e::LoadPicture(Capture(frame), picture)) << frame;
-        if (picture.width == 0) return -1;
-        double sum = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                auto p = picture.At(x, y);
-                sum += (p[0] + p[1] + p[2]) / 3.0;
-            }
-        }
-        return sum / ((right - left) * (bottom - top));
+        double mean = e2e::MeanBrightness(Capture(frame), left, top, right, bottom);
+        EXPECT_GE(mean, 0) << frame;
+        return mean;
     }
 
     std::string dir;

@@ -127,10 +127,13 @@ TEST_F(PlayFlow, TheGoalFadesToWhiteAndAsksForTheResult) {
     EXPECT_EQ(Context().player->control, 0);
     Frames(49);
     EXPECT_EQ(Scene(), 2);
+    Boy()->AddCount(3);
     Frames(1);
     EXPECT_EQ(Scene(), 3);
+    EXPECT_EQ(Event(), "ResultBeginEvent");
+    EXPECT_EQ(*Context().sunCount, 3) << "the play's light is carried over";
     Frames(1);
-    EXPECT_EQ(Scene(), 1) << "the result scene's stand-in goes back to the title";
+    EXPECT_EQ(Scene(), 3) << "the result scene stays for the tally";
 }
 
 TEST_F(PlayFlow, DeathOnAnAreaChangerGivesWayToTheAreaChangeWhichKeepsLifeAndLight) {

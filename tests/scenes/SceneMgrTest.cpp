@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../player/HeadlessGame.h"
+
 #include "scenes/SceneMgr.h"
 
 namespace {
@@ -29,11 +31,14 @@ TEST(SceneMgr, ANumberThatNamesNoSceneOnlyReinitialisesTheCurrentOne) {
         EXPECT_EQ(probe->initializations, ++expected) << number;
     }
     EXPECT_FALSE(destroyed);
+    // The result screen fills the game's world, so it needs one.
+    StartHeadlessGame();
     manager.ChangeScene(3);
     EXPECT_TRUE(destroyed) << "the old scene is deleted";
     ASSERT_NE(manager.Current(), nullptr);
     EXPECT_EQ(manager.Current()->SceneNumber(), 3);
     manager.DeleteCurrent();
+    StopHeadlessGame();
 }
 
 }  // namespace
