@@ -10,6 +10,7 @@
 #include "enemies/UnMoveRainCloud.h"
 #include "items/GoalObject.h"
 #include "items/SunnyMaterial.h"
+#include "items/TutorialRestingPlace.h"
 #include "items/UnMoveObstacle.h"
 #include "player/Skylid.h"
 
@@ -44,6 +45,12 @@ void CreateGoal(const D3DXMATRIX& world) {
     GoalObject* goal = CreateZeroFilled<GoalObject>();
     goal->Place(&world);
     Register(goal);
+}
+
+void CreateRestPlace(const D3DXMATRIX& world) {
+    TutorialRestingPlace* place = CreateZeroFilled<TutorialRestingPlace>();
+    place->world = world;
+    Register(place);
 }
 
 // Registered before it is placed: its aura joins the world after it.
@@ -96,6 +103,7 @@ constexpr Kind kKinds[] = {
     {"flyInsect", 0x80800010, true, CreateAtHome<FlyInsect>},
     {"cloud", 0x00800004, true, CreateCloud},
     {"unMoveCloud", 0x00800008, true, CreateWhiteCloud},
+    {"restPlace", 0x80400002, true, CreateRestPlace},
 };
 
 const Kind* FindKind(auto matches) {
