@@ -74,4 +74,23 @@ TEST(FullScreen, FitsThePictureIntoTheDesktopWithBlackBars) {
     }
 }
 
+// In a window of the picture's own size the window shows the picture exactly.
+TEST(FullScreen, AWindowShowsThePicturePixelForPixel) {
+    if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
+    std::string dir = e2e::ScratchDir("windowed-picture");
+    e2e::WriteText(dir + "/in.txt", "10 press Return\n");
+    std::string log;
+    ASSERT_EQ(e2e::RunGame({"--windowed", "--no-pace", "--seed", "5", "--script", dir + "/in.txt", "--frames", "60",
+                            "--capture", "60:" + dir + "/picture.png", "--capture-window", "60:" + dir + "/window.png"},
+                           &log),
+              0)
+        << log;
+    e2e::Picture picture, window;
+    ASSERT_TRUE(e2e::LoadPicture(dir + "/picture.png", picture));
+    ASSERT_TRUE(e2e::LoadPicture(dir + "/window.png", window));
+    EXPECT_EQ(window.width, 1280);
+    EXPECT_EQ(window.height, 720);
+    EXPECT_TRUE(window.rgba == picture.rgba) << "no scaling, no bars";
+}
+
 }  // namespace
