@@ -134,9 +134,11 @@ TEST_F(LightGrainFlight, AnAppearingGrainRisesFadingInDrawsBackAndHomes) {
 
     std::vector<int> phases{grain->phase};
     float highest = at.y;
+    int lastAlpha = 0;  // read while the grain lives: it is deleted on arrival
     for (int frame = 0; frame < 200 && IsRegistered(grain); ++frame) {
         Run(1);
         if (!IsRegistered(grain)) break;
+        lastAlpha = grain->board.alpha;
         if (grain->phase != phases.back()) phases.push_back(grain->phase);
         highest = std::max(highest, grain->GetPosition()->y);
         if (grain->phase == LightGrain::Appearing) {
@@ -146,7 +148,7 @@ TEST_F(LightGrainFlight, AnAppearingGrainRisesFadingInDrawsBackAndHomes) {
     EXPECT_EQ(phases, (std::vector<int>{LightGrain::Appearing, LightGrain::DrawingBack, LightGrain::Homing}));
     EXPECT_GT(highest, at.y + 9) << "rose about ten before drawing back";
     EXPECT_EQ(sun->count, 1);
-    EXPECT_EQ(grain->board.alpha, 255) << "left alone once full";
+    EXPECT_EQ(lastAlpha, 255) << "left alone once full";
 }
 
 TEST_F(LightGrainFlight, TouchedByTakesATargetOnlyWhenItHasNone) {

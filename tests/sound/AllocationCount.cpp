@@ -27,6 +27,12 @@ void* operator new(std::size_t bytes) {
     throw std::bad_alloc();
 }
 
+// The library's own nothrow form would not go through malloc, yet is freed by the delete below.
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }

@@ -39,6 +39,9 @@ std::string Play() {
 }
 
 TEST(SteadyPlay, AFrameOfPlayAllocatesNothingAfterTheWarmUp) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer world objects do not reuse memory, so that a use after delete shows";
+#endif
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse(Play(), error)) << error;
@@ -52,7 +55,9 @@ TEST(SteadyPlay, AFrameOfPlayAllocatesNothingAfterTheWarmUp) {
     options.frames = kLast;
     GameApp& app = GameApp::Instance();
     bool drawn = std::getenv("DISPLAY") != nullptr && app.Initialize(options);
-    if (!drawn) ASSERT_TRUE(app.InitializeHeadless(options));
+    if (!drawn) {
+        ASSERT_TRUE(app.InitializeHeadless(options));
+    }
     app.BeginRun();
     std::ostringstream allocating;
     int frames = 0;
