@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <malloc.h>
 #include <random>
@@ -11,11 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedGame.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
-#include "platform/InputScript.h"
-#include "platform/InputSource.h"
-#include "platform/Win32.h"
 #include "stage/Stage.h"
 #include "velokit/ResourceCache.h"
 
@@ -117,26 +114,15 @@ TEST(Soak, RandomInputThroughEveryScenePlaysOnWithTheHeapFlat) {
     const int frames = Frames();
     const std::uint32_t seed = 20261218;
     Plan plan = MakePlan(frames, seed);
-    InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(plan.script, error)) << error;
-    InputSource::Instance().UseScript(script);
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(DRIZZLE_DATA_DIR);
-    SetUnattendedRun(true);
     RunOptions options;
-    options.noPace = true;
-    options.fullScreen = false;
     options.seed = seed;
     GameContext::Instance().SetSeedOverride(seed);
     GameContext::Instance().SetStartInEditor(true);
-    GameApp& app = GameApp::Instance();
     const char* draw = std::getenv("DRIZZLE_SOAK_DRAW");
-    bool drawn = draw != nullptr && std::string(draw) == "1" && app.Initialize(options);
-    if (!drawn) {
-        ASSERT_TRUE(app.InitializeHeadless(options));
-    }
-    app.BeginRun();
+    ScriptedGame game;
+    ASSERT_TRUE(game.Start(plan.script, options, draw != nullptr && std::string(draw) == "1"));
+    const bool drawn = game.Drawn();
+    GameApp& app = GameApp::Instance();
 
     // The heap in play, sampled every frame and keyed by the area and the number of meshes and
     // textures in the caches (which keep what they load until the end): for each key that the
@@ -156,9 +142,7 @@ TEST(Soak, RandomInputThroughEveryScenePlaysOnWithTheHeapFlat) {
         if (area >= 0 && area < 8) ++areasSeen[area];
         heapByState[{area, cache.meshes.size() + cache.textures.size()}].push_back(HeapInUse());
     }
-    app.EndRun();
-    app.Shutdown();
-    std::filesystem::current_path(previous);
+    game.Stop();
 
     EXPECT_GT(scenesSeen[4], 0) << "the editor";
     EXPECT_GT(scenesSeen[1], 0) << "the title";

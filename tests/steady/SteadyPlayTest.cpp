@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "AllocationCount.h"
+#include "ScriptedGame.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
-#include "platform/InputScript.h"
-#include "platform/InputSource.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -42,28 +39,15 @@ TEST(SteadyPlay, AFrameOfPlayAllocatesNothingAfterTheWarmUp) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "under AddressSanitizer world objects do not reuse memory, so that a use after delete shows";
 #endif
-    InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(Play(), error)) << error;
-    InputSource::Instance().UseScript(script);
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(DRIZZLE_DATA_DIR);
-    SetUnattendedRun(true);
     RunOptions options;
-    options.noPace = true;
-    options.fullScreen = false;
     options.frames = kLast;
-    GameApp& app = GameApp::Instance();
-    bool drawn = std::getenv("DISPLAY") != nullptr && app.Initialize(options);
-    if (!drawn) {
-        ASSERT_TRUE(app.InitializeHeadless(options));
-    }
-    app.BeginRun();
+    ScriptedGame game;
+    ASSERT_TRUE(game.Start(Play(), options, std::getenv("DISPLAY") != nullptr));
     std::ostringstream allocating;
     int frames = 0;
     for (int frame = 1; frame <= kLast; ++frame) {
         long before = AllocationCount();
-        ASSERT_TRUE(app.RunFrame());
+        ASSERT_TRUE(GameApp::Instance().RunFrame());
         long made = AllocationCount() - before;
         if (frame > kWarmUp && made != 0) {
             ++frames;
@@ -71,11 +55,8 @@ TEST(SteadyPlay, AFrameOfPlayAllocatesNothingAfterTheWarmUp) {
         }
     }
     EXPECT_EQ(GameContext::Instance().sceneManager->Current()->SceneNumber(), 2) << "still playing";
-    EXPECT_EQ(frames, 0) << (drawn ? "drawn" : "headless") << " frames that allocated (frame:count):"
+    EXPECT_EQ(frames, 0) << (game.Drawn() ? "drawn" : "headless") << " frames that allocated (frame:count):"
                          << allocating.str();
-    app.EndRun();
-    app.Shutdown();
-    std::filesystem::current_path(previous);
 }
 
 }  // namespace
