@@ -124,15 +124,19 @@ Mesh MakeInsectBody() {
 Mesh MakeInsectWing() {
     MeshBuilder b;
     int wing = b.AddMaterial(Mat(Palette::kWing, "insectWing.png", 60));
-    // A thin leaf standing up from its root; the body flaps it out to the side.
+    // A thin leaf standing up from its root; the body flaps it out to the side. Its blade is
+    // turned a little about its span, so that an insect coming at the boy shows its wings' faces,
+    // not only their edges.
+    constexpr float kTwist = 0.6f;
     b.Sheet(
         wing, 1, 6,
         [](float u, float f) {
             float half = 1.25f * std::sin(kPi * std::min(1.0f, f * 1.05f + 0.05f));
             float edge = u < 0.5f ? half : -half * 0.8f;
-            return Vec3{0, 0.3f + 5.2f * f, -0.6f * f + edge};
+            float chord = -0.6f * f + edge;
+            return Vec3{std::sin(kTwist) * chord, 0.3f + 5.2f * f, std::cos(kTwist) * chord};
         },
-        [](Vec3) { return Vec3{1, 0, 0}; }, false);
+        [](Vec3) { return Vec3{std::cos(kTwist), 0, -std::sin(kTwist)}; }, false);
     return b.mesh;
 }
 
