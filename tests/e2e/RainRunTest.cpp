@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "RunFixture.h"
 
 namespace {
 
@@ -56,23 +57,7 @@ double Changed(const e2e::Picture& a, const e2e::Picture& b, int top, int bottom
     return static_cast<double>(changed) / total;
 }
 
-class RainRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
-        dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    std::string State(int frame) const { return e2e::ReadText(e2e::StatePath(dir, frame)); }
-    double Field(int frame, const std::string& key) const { return e2e::JsonNumber(State(frame), key); }
-    std::string Capture(int frame) const { return dir + "/f" + std::to_string(frame) + ".png"; }
-    e2e::Picture Picture(int frame) const {
-        e2e::Picture picture;
-        EXPECT_TRUE(e2e::LoadPicture(Capture(frame), picture)) << Capture(frame);
-        return picture;
-    }
-
-    std::string dir;
-};
+class RainRun : public e2e::RunFixture {};
 
 TEST_F(RainRun, RainFallsOnTheTitleAndInEveryAreaAndGoesOnAcrossTheChanges) {
     std::string data = e2e::LinkedData(dir);
@@ -114,8 +99,8 @@ TEST_F(RainRun, RainFallsOnTheTitleAndInEveryAreaAndGoesOnAcrossTheChanges) {
             ASSERT_EQ(Field(look.frame, "area"), look.area) << State(look.frame);
             ASSERT_NE(State(look.frame).find("\"event\":\"NoneGameEvent\""), std::string::npos) << State(look.frame);
         }
-        e2e::Picture a = Picture(look.frame);
-        e2e::Picture b = Picture(look.frame + 1);
+        e2e::Picture a = Captured(look.frame);
+        e2e::Picture b = Captured(look.frame + 1);
         double streaks = Streakiness(a, look.top, look.bottom);
         double moved = Changed(a, b, look.top, look.bottom);
         std::printf("frame %d: streakiness %.3f, changed %.3f\n", look.frame, streaks, moved);
@@ -133,8 +118,8 @@ TEST_F(RainRun, WithoutItsPictureTheTitleHasNoRainAndStillRuns) {
               0)
         << log;
     EXPECT_NE(log.find("rain.png"), std::string::npos) << "the player is told: " << log;
-    e2e::Picture a = Picture(30);
-    e2e::Picture b = Picture(31);
+    e2e::Picture a = Captured(30);
+    e2e::Picture b = Captured(31);
     double streaks = Streakiness(a, 300, 720);
     double moved = Changed(a, b, 300, 720);
     std::printf("no rain: streakiness %.3f, changed %.3f\n", streaks, moved);
