@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
 #include "app/KeyInput.h"
 #include "app/ZeroFilled.h"
 #include "effects/EffectShapes.h"
@@ -155,8 +156,18 @@ void Result::MusicStep() {
     if (!sound.IsMusicPlaying(kSparrows)) sound.PlayMusic(kSparrows);
 }
 
+// The clouds and grains before the sun: its glow is added onto whatever lies behind it, and
+// the clouds behind it must be there by then, not shut out by its depth.
 void Result::Draw() {
-    DrawStageWorld();
+    GameContext& context = GameContext::Instance();
+    BeginLitPass();
+    context.stage->ground.Draw();
+    context.stage->sky.Draw();
+    BeginUnlitPass();
+    DrawObjects(context.objects->Unlit());
+    BeginLitPass();
+    GraphicsDevice::Instance().SetBlendForAlpha(true);
+    DrawObjects(context.objects->Lit());
     BeginScreenPass();
     prompt->Draw();
     weather->Draw();

@@ -61,7 +61,7 @@ TEST_F(ResultRun, TheLightGatheredOnTheWayIsTalliedIntoTheSunWhichBurstsAndGrade
     // the result screen it counts only once the prompt is up.
     std::string script = "10 press Return\n250-600 hold Up\n";
     for (int f = 610; f < 1000; f += 20) script += std::to_string(f) + " press Return\n";
-    Play(kBallsAhead + kGoalAhead, script, 380, 980, {650, 700, 750, 800, 850});
+    Play(kBallsAhead + kGoalAhead, script, 380, 980, {620, 626, 632, 650, 700, 750, 800, 850});
 
     int result = FirstWith("scene", 3);
     ASSERT_GT(result, 0) << "the goal leads to the result screen";
@@ -99,7 +99,17 @@ TEST_F(ResultRun, TheLightGatheredOnTheWayIsTalliedIntoTheSunWhichBurstsAndGrade
     int title = FirstWith("scene", 1, confirmed);
     EXPECT_EQ(title, confirmed + 50);
 
-    // The pictures: the caption comes in over the clouds in the middle of the screen.
+    // The pictures: the swelling sun (small, with only three grains) shines out of the clouds in
+    // the middle of the screen...
+    int swelling = 0;
+    for (int f : {620, 626, 632}) {
+        if (Field(f, "sunPhase") == 4 || Field(f, "sunPhase") == 2) swelling = f;
+    }
+    ASSERT_GT(swelling, 0);
+    EXPECT_GT(e2e::MeanBrightness(Capture(swelling), 628, 348, 652, 372),
+              e2e::MeanBrightness(Capture(swelling), 628, 548, 652, 572) + 15)
+        << "the sun at " << swelling;
+    // ...and the caption comes in over them.
     ASSERT_LT(650, graded);
     int captioned = 0;
     for (int f : {700, 750, 800, 850}) {
