@@ -33,8 +33,7 @@ void ThrowStrikeEffects(const D3DXVECTOR3& at, const D3DXVECTOR3& back) {
 UnBreakDamage::UnBreakDamage() {
     radius = 0;
     damage = 0;
-    // A swing meets a handful of characters at most; reserve so that hitting them allocates nothing.
-    hitList.reserve(16);
+    // The list gets its room with the first hit, so that a swing through the air allocates nothing.
 }
 
 void UnBreakDamage::Update() {

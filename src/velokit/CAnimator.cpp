@@ -67,6 +67,12 @@ void Accumulate(bool sampled, const Value& sample, float weight, bool blend, int
     ++count;
 }
 
+std::shared_ptr<CAnimatorTrack> FreshTrack() {
+    auto track = std::make_shared<CAnimatorTrack>();
+    track->events.reserve(kEventRoom);
+    return track;
+}
+
 }  // namespace
 
 bool SampleRotation(const std::vector<RotationKey>& keys, double time, unsigned& hint, D3DXQUATERNION* value) {
@@ -82,7 +88,10 @@ void CAnimator::Reset() {
     animationSets.clear();
     tracks.clear();
     tracks.reserve(kTrackRoom);
+    spareTracks.clear();
     spareTracks.reserve(kTrackRoom);
+    // Made now, while the mesh is bound, rather than in the middle of play.
+    while (spareTracks.size() < kTrackRoom) spareTracks.push_back(FreshTrack());
     tracks.push_back(NewTrack());
     bindings.clear();
 }
@@ -115,11 +124,7 @@ bool CAnimator::SetTrack(int setIndex, bool loop, float weight, double speed, do
 }
 
 std::shared_ptr<CAnimatorTrack> CAnimator::NewTrack() {
-    if (spareTracks.empty()) {
-        auto track = std::make_shared<CAnimatorTrack>();
-        track->events.reserve(kEventRoom);
-        return track;
-    }
+    if (spareTracks.empty()) return FreshTrack();
     std::shared_ptr<CAnimatorTrack> track = std::move(spareTracks.back());
     spareTracks.pop_back();
     std::vector<TrackEvent> events = std::move(track->events);  // keeps its room

@@ -12,7 +12,7 @@
 namespace {
 
 // The real frame loop over the first area: after the start, the same round of moves twice, a
-// walk with turns, jumps, the Skylid opened and closed and held up. The first round
+// walk with turns, jumps, the Skylid opened and closed, held up and swung. The first round
 // makes every object and state the moves need; the second must allocate nothing. Drawn on a
 // hidden window when there is a display.
 constexpr int kRound = 320;
@@ -29,6 +29,7 @@ std::string Play() {
                << at + 120 << " press X\n"
                << at + 160 << "-" << at + 190 << " hold Z\n"
                << at + 200 << " press X\n"
+               << at + 220 << " press Z\n"
                << at + 250 << "-" << at + 280 << " hold Right\n"
                << at + 290 << " press Space\n";
     }
