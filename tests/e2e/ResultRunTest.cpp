@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "RunFixture.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ const std::string kGoalAtTheEntrance = "goalObject,1,0,0,0,0,1,0,0,0,0,1,0,0,2,-
 
 // A play of area 0 with objects of the test's own, through the goal to the result screen,
 // with the state of every frame from `from` on.
-class ResultRun : public ::testing::Test {
+class ResultRun : public e2e::RunFixture {
 protected:
     void SetUp() override {
-        if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
-        dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        RunFixture::SetUp();
+        if (IsSkipped()) return;
         data = e2e::LinkedData(dir);
     }
     void Play(const std::string& objects, const std::string& script, int from, int frames,
@@ -39,8 +40,6 @@ protected:
         first = from;
         last = frames;
     }
-    std::string State(int frame) const { return e2e::ReadText(e2e::StatePath(dir, frame)); }
-    double Field(int frame, const std::string& key) const { return e2e::JsonNumber(State(frame), key); }
     bool InEvent(int frame, const std::string& name) const { return e2e::InEvent(State(frame), name); }
     // The first sampled frame at which the field has the value; -1 when none.
     int FirstWith(const std::string& key, double value, int from = 0) const {
@@ -49,8 +48,6 @@ protected:
         }
         return -1;
     }
-    std::string Capture(int frame) const { return dir + "/f" + std::to_string(frame) + ".png"; }
-    std::string dir;
     std::string data;
     int first = 0;
     int last = 0;
