@@ -148,6 +148,22 @@ TEST_F(SunBall, OnlyTheFirstStrikeCountsAndTheRisenBallTurnsIntoOneGrainForItsHo
     EXPECT_EQ(boy->calls, 1) << "the light counts once";
 }
 
+TEST_F(SunBall, ABallThatRisesIntoTheBoyGivesHimItsLightOnceAndMakesNoGrain) {
+    SunnyMaterial* ball = StageBall(D3DXVECTOR3(0, 10, 0));
+    Target* boy = PlaceTarget(D3DXVECTOR3(0, 23, 0), 0x80800001, 2.0f);  // just above where it stops
+    ball->Strike();
+    ball->TouchedBy(boy);
+    SoundManager::Instance().StopAll();
+    Run(21);
+    EXPECT_FALSE(IsRegistered(ball)) << "caught on the frame it had risen";
+    EXPECT_EQ(boy->count, 1);
+    EXPECT_EQ(boy->calls, 1);
+    EXPECT_TRUE(SoundManager::Instance().IsEffectPlaying(20)) << "getSun";
+    Run(40);
+    EXPECT_EQ(CountOf<LightGrain>(), 0);
+    EXPECT_EQ(boy->count, 1) << "the light counts once";
+}
+
 TEST_F(SunBall, StrikesOutsideTheIdlePhaseDoNothing) {
     for (int phase : {SunnyMaterial::Inert, SunnyMaterial::Shrinking, SunnyMaterial::Swelling,
                       SunnyMaterial::Rising, SunnyMaterial::TurningIntoLight}) {
