@@ -153,8 +153,11 @@ struct ContextOwner {
 class GLRenderBackend : public RenderBackend {
 public:
     GLRenderBackend(SDL_Window* w, SDL_GLContext c, int pictureWidth, int pictureHeight)
+        // The streams hold several frames of vertices (a ground alone streams some 6 MB a frame):
+        // a full stream waits for the GPU, which on a software renderer means the whole previous
+        // frame's pixels, in the middle of the draw calls.
         : context{c}, window(w), width(pictureWidth), height(pictureHeight), picture(width, height),
-          vertexStream(8 << 20), indexStream(2 << 20) {
+          vertexStream(32 << 20), indexStream(8 << 20) {
         // Direct3D's clip space: depth from 0 to 1.
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
         // Direct3D's front faces wind clockwise on screen; D3DCULL_CCW culls the others.
