@@ -88,7 +88,7 @@ protected:
     void SetUp() override {
         if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
         dir = e2e::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        data = e2e::LinkedData(dir);
+        data = e2e::QuietStageData(dir);
     }
     // The editor on the copy of the data, with states and captures of the given frames.
     void RunEditor(const Steps& steps, const std::vector<int>& states, const std::vector<int>& captures, int frames) {

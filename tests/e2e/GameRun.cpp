@@ -101,6 +101,25 @@ std::string LinkedData(const std::string& dir) {
     return data;
 }
 
+std::string QuietStageData(const std::string& dir) {
+    static const char* const kObjects[3] = {
+        "mobHouse,-0.566529,0,0.824042,0,0,1,0,0,-0.824042,0,-0.566529,0,80,0.084881,-170,1\n"
+        "mobHouse,-0.7282,0,-0.685365,0,0,1,0,0,0.685365,0,-0.7282,0,-115,4.300917,40,1\n"
+        "mobHouse,-0.490261,0,0.871576,0,0,1,0,0,-0.871576,0,-0.490261,0,125,8.011869,150,1\n"
+        "skylid,1,0,0,0,0,1,0,0,0,0,1,0,0,0,-238,1\n",
+        "mobHouse,-0.917556,0,0.397607,0,0,1,0,0,-0.397607,0,-0.917556,0,-60,3.844715,-110,1\n"
+        "mobHouse,0.351123,0,0.936329,0,0,1,0,0,-0.936329,0,0.351123,0,-100,19.315068,60,1\n"
+        "mobHouse,-0.287348,0,0.957826,0,0,1,0,0,-0.957826,0,-0.287348,0,150,0,-190,1\n",
+        "mobHouse,0.792624,0,-0.609711,0,0,1,0,0,0.609711,0,0.792624,0,-130,15.137546,-180,1\n"
+        "mobHouse,0.707107,0,0.707107,0,0,1,0,0,-0.707107,0,0.707107,0,140,24,-40,1\n",
+    };
+    std::string data = LinkedData(dir);
+    for (int area = 0; area < 3; ++area) {
+        ReplaceText(data + "/Stage/Objects/objects" + std::to_string(area) + ".txt", kObjects[area]);
+    }
+    return data;
+}
+
 void ReplaceText(const std::string& path, const std::string& text) {
     std::filesystem::remove(path);
     WriteText(path, text);

@@ -29,6 +29,10 @@ int RunScript(const std::string& dir, const std::string& script, const std::vect
 std::string StatePath(const std::string& dir, int frame);
 // A data folder under dir whose files are links to the real data/, for a test to replace a few.
 std::string LinkedData(const std::string& dir);
+// LinkedData whose areas hold only their houses, and area 0 the Skylid ahead of the boy: for
+// runs about the boy, the rain or the stage's loading that the stage's enemies and the
+// resting place's rain would disturb.
+std::string QuietStageData(const std::string& dir);
 // Puts a file of its own in place of a link (never writing through it into data/).
 void ReplaceText(const std::string& path, const std::string& text);
 bool LoadPicture(const std::string& path, Picture& picture);

@@ -23,7 +23,7 @@ TEST(GamepadRun, StartsTheTitleWalksJumpsAndLetsGoWhenPulledOut) {
     std::string dir = e2e::ScratchDir("gamepad");
     const std::vector<int> frames = {9, 198, 215, 262, 290, 330, 365, 420};
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, kScript, frames, 420, &log), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, kScript, frames, 420, &log, {"--data", e2e::QuietStageData(dir)}), 0) << log;
     auto state = [&](int frame) { return e2e::ReadText(e2e::StatePath(dir, frame)); };
     auto position = [&](int frame) { return e2e::JsonVector3(state(frame), "position"); };
 

@@ -51,7 +51,7 @@ TEST_F(PlayerRun, WalksPicksUpTheSkylidGlidesAndSwings) {
     const std::vector<int> states = {215, 262, 290, 360, 380, 445};
     const std::vector<int> captures = {250, 290, 330, 360, 445};
     std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "3", "--script", dir + "/in.txt",
-                                     "--frames", "460"};
+                                     "--frames", "460", "--data", e2e::QuietStageData(dir)};
     for (int f : states) {
         args.push_back("--state");
         args.push_back(std::to_string(f) + ":" + dir + "/s" + std::to_string(f) + ".json");

@@ -60,7 +60,7 @@ double Changed(const e2e::Picture& a, const e2e::Picture& b, int top, int bottom
 class RainRun : public e2e::RunFixture {};
 
 TEST_F(RainRun, RainFallsOnTheTitleAndInEveryAreaAndGoesOnAcrossTheChanges) {
-    std::string data = e2e::LinkedData(dir);
+    std::string data = e2e::QuietStageData(dir);
     e2e::ReplaceText(data + "/Stage/Area/area0.txt", kArea0);
     e2e::ReplaceText(data + "/Stage/Area/area1.txt", kArea1);
     // He walks into the first changer, stands in area 1, walks into the next, stands in area 2.

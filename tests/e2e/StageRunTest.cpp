@@ -21,7 +21,10 @@ protected:
 
 TEST_F(StageRun, APlayBeginsInAreaZeroWithItsHousesAndLeavesNothingBehind) {
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n260 press Escape\n", {198, 259, 260}, 262, &log), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n260 press Escape\n", {198, 259, 260}, 262, &log,
+                             {"--data", e2e::QuietStageData(dir)}),
+              0)
+        << log;
     for (int frame : {198, 259}) {
         EXPECT_EQ(Field(frame, "scene"), 2);
         EXPECT_EQ(Field(frame, "area"), 0);

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "../meshes/HeadlessDevice.h"
+#include "editor/ObjectEditor.h"
 #include "stage/Stage.h"
 #include "stage/StageFile.h"
 #include "velokit/ResourceCache.h"
+#include "world/ObjectFactory.h"
 
 namespace {
 
@@ -66,8 +68,40 @@ TEST(FirstStageTest, ChangersLeadToEntrancesOfTheirAreas) {
     }
 }
 
-// Everyone arrives just above the generated ground, houses stand on it, and every changer
-// reaches down to it so that walking along the ground leads through it.
+// How high above the ground each kind is placed: buildings, the goal and the Skylid stand on it;
+// sun materials float where the boy's body passes; enemies hover where he can reach them with a
+// swing or a jump; white clouds stand high.
+std::pair<float, float> HeightAbove(const std::string& kind) {
+    static const std::map<std::string, std::pair<float, float>> heights = {
+        {"sunMaterial", {3, 9}}, {"rainyMan", {5, 14}}, {"flyInsect", {5, 16}}, {"cloud", {10, 40}},
+        {"unMoveCloud", {25, 60}},
+    };
+    auto found = heights.find(kind);
+    return found != heights.end() ? found->second : std::pair<float, float>{-1, 1};
+}
+
+// Every kind the editor can place is met somewhere on the way, and the goal ends the last area.
+TEST(FirstStageTest, EveryKindIsPlacedAndTheGoalIsInTheLastArea) {
+    std::map<std::string, std::vector<int>> areasOf;
+    for (int area = 0; area <= 2; ++area) {
+        std::ostringstream messages;
+        for (const StageFile::ObjectRecord& object :
+             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages)) {
+            areasOf[object.kind].push_back(area);
+        }
+    }
+    for (std::uint32_t id : ObjectEditor::CreatableIds()) {
+        std::string kind(ObjectFactory::NameOf(id));
+        EXPECT_TRUE(areasOf.count(kind)) << kind << " is nowhere on the stage";
+    }
+    EXPECT_EQ(areasOf["goalObject"], std::vector<int>{2});
+    EXPECT_EQ(areasOf["skylid"], std::vector<int>{0});
+    EXPECT_GE(areasOf["sunMaterial"].size(), 15u) << "light enough for a good grade";
+}
+
+// Everyone arrives just above the generated ground, everything placed stands or floats at its
+// kind's height over it, and every changer reaches down to it so that walking along the ground
+// leads through it.
 class FirstStageGroundTest : public HeadlessDeviceTest {
 protected:
     void SetUp() override {
@@ -106,10 +140,14 @@ TEST_F(FirstStageGroundTest, EverythingStandsOnTheGround) {
             EXPECT_GE(drop, 0.0f) << "area " << area;
             EXPECT_LE(drop, changer.world._11 * 0.5f) << "area " << area;
         }
-        for (const StageFile::ObjectRecord& house :
+        for (const StageFile::ObjectRecord& object :
              StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages)) {
-            EXPECT_NEAR(Drop(stage.ground, house.world), 0.0f, 1.0f) << "area " << area << " house at "
-                                                                     << house.world._41 << ", " << house.world._43;
+            auto [low, high] = HeightAbove(object.kind);
+            float drop = Drop(stage.ground, object.world);
+            EXPECT_GE(drop, low) << "area " << area << " " << object.kind << " at " << object.world._41 << ", "
+                                 << object.world._43;
+            EXPECT_LE(drop, high) << "area " << area << " " << object.kind << " at " << object.world._41 << ", "
+                                  << object.world._43;
         }
     }
 }

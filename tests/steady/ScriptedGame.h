@@ -1,7 +1,7 @@
 #pragma once
-// The real frame loop inside a test program, in the data folder, fed by an input script:
-// drawn on a hidden window when asked for and a display is there, else on the device that
-// draws nothing. Frames are run one by one with GameApp::RunFrame.
+// The real frame loop inside a test program, in the data folder (the game's own unless told),
+// fed by an input script: drawn on a hidden window when asked for and a display is there, else
+// on the device that draws nothing. Frames are run one by one with GameApp::RunFrame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,13 +16,14 @@ class ScriptedGame {
 public:
     ~ScriptedGame() { Stop(); }
 
-    testing::AssertionResult Start(const std::string& text, RunOptions options, bool draw) {
+    testing::AssertionResult Start(const std::string& text, RunOptions options, bool draw,
+                                   const std::string& data = DRIZZLE_DATA_DIR) {
         InputScript script;
         std::string error;
         if (!script.Parse(text, error)) return testing::AssertionFailure() << "script: " << error;
         InputSource::Instance().UseScript(script);
         previous = std::filesystem::current_path();
-        std::filesystem::current_path(DRIZZLE_DATA_DIR);
+        std::filesystem::current_path(data);
         SetUnattendedRun(true);
         options.noPace = true;
         options.fullScreen = false;

@@ -6,6 +6,7 @@
 
 #include "AllocationCount.h"
 #include "ScriptedGame.h"
+#include "../e2e/GameRun.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
 
@@ -43,7 +44,9 @@ TEST(SteadyPlay, AFrameOfPlayAllocatesNothingAfterTheWarmUp) {
     RunOptions options;
     options.frames = kLast;
     ScriptedGame game;
-    ASSERT_TRUE(game.Start(Play(), options, std::getenv("DISPLAY") != nullptr));
+    // The first layout's area 0, houses and the Skylid only: both rounds meet the same world.
+    ASSERT_TRUE(game.Start(Play(), options, std::getenv("DISPLAY") != nullptr,
+                           e2e::QuietStageData(e2e::ScratchDir("steady"))));
     std::ostringstream allocating;
     int frames = 0;
     for (int frame = 1; frame <= kLast; ++frame) {
