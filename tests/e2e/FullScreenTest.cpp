@@ -35,7 +35,8 @@ TEST(FullScreen, FitsThePictureIntoTheDesktopWithBlackBars) {
         e2e::WriteText(dir + "/in.txt", "10 press Return\n");
         std::string log;
         ASSERT_EQ(e2e::RunGame({"--fullscreen", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
-                                "--frames", "200", "--capture", "200:" + dir + "/picture.png",
+                                "--data", e2e::QuietStageData(dir), "--frames", "200", "--capture",
+                                "200:" + dir + "/picture.png",
                                 "--capture-window", "200:" + dir + "/window.png"},
                                &log, std::string(DRIZZLE_SOURCE_DIR) + "/tests/on-screen " + size),
                   0)

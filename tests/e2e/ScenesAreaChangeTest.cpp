@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(ScenesAreaChange, TheChangerFadesOutSwitchesAndFadesInWithTheBoyAtTheEntranceFacedByTheCamera) {
-    std::string data = e2e::LinkedData(dir);
+    std::string data = e2e::QuietStageData(dir);
     e2e::ReplaceText(data + "/Stage/Area/area1.txt", kArea1);
     std::vector<int> frames;
     for (int f = kFirst; f <= kLast; ++f) frames.push_back(f);
