@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScriptedGame.h"
+#include "../e2e/GameRun.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
 #include "stage/Stage.h"
@@ -120,7 +121,9 @@ TEST(Soak, RandomInputThroughEveryScenePlaysOnWithTheHeapFlat) {
     GameContext::Instance().SetStartInEditor(true);
     const char* draw = std::getenv("DRIZZLE_SOAK_DRAW");
     ScriptedGame game;
-    ASSERT_TRUE(game.Start(plan.script, options, draw != nullptr && std::string(draw) == "1"));
+    // The first layout, where a walk straight up the middle of area 0 reaches its changer.
+    ASSERT_TRUE(game.Start(plan.script, options, draw != nullptr && std::string(draw) == "1",
+                           e2e::QuietStageData(e2e::ScratchDir("soak"))));
     const bool drawn = game.Drawn();
     GameApp& app = GameApp::Instance();
 
