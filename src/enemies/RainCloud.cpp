@@ -157,12 +157,7 @@ void RainCloud::Fade() {
 
 void RainCloud::DropGrains() {
     if (toucher == nullptr) return;
-    for (int i = 0; i < count; ++i) {
-        LightGrain* grain = CreateZeroFilled<LightGrain>();
-        grain->Launch(GetPosition());
-        grain->target = toucher;
-        Objects().Add(grain);
-    }
+    LightGrain::LaunchMany(GetPosition(), toucher, count);
     toucher = nullptr;
 }
 

@@ -179,13 +179,7 @@ void RainyMan::TurnCautious() {
 void RainyMan::Burst() {
     BurstIntoPuffs(*this, 10.0f);
     if (toucher == nullptr) return;
-    GameContext& context = GameContext::Instance();
-    for (int i = 0; i < count; ++i) {
-        LightGrain* grain = CreateZeroFilled<LightGrain>();
-        grain->Launch(GetPosition());
-        grain->target = toucher;
-        context.objects->Add(grain);
-    }
+    LightGrain::LaunchMany(GetPosition(), toucher, count);
 }
 
 void RainyMan::PushFromWalls() {

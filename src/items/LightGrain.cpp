@@ -55,6 +55,15 @@ void LightGrain::Launch(const D3DXVECTOR3* from) {
     phase = Launched;
 }
 
+void LightGrain::LaunchMany(const D3DXVECTOR3* from, ObjectBase* target, int count) {
+    for (int i = 0; i < count; ++i) {
+        LightGrain* grain = CreateZeroFilled<LightGrain>();
+        grain->Launch(from);
+        grain->target = target;
+        GameContext::Instance().objects->Add(grain);
+    }
+}
+
 void LightGrain::Appear(const D3DXVECTOR3* at) {
     EffectShapes::MakeSquare(board, 1.0f);
     heading = D3DXVECTOR3(0, 1, 0);

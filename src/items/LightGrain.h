@@ -20,6 +20,8 @@ public:
     // From a gathered sun ball, a dispersed cloud or a defeated rain-man: a 4 x 4 grain thrown
     // 45 degrees up in a random direction. The creator then sets target and registers it.
     void Launch(const D3DXVECTOR3* from);
+    // Launches count grains from one place at one target and registers them.
+    static void LaunchMany(const D3DXVECTOR3* from, ObjectBase* target, int count);
     // On the result screen: a small grain fading in as it rises, then drawing back and homing.
     void Appear(const D3DXVECTOR3* at);
 

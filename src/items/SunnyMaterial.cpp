@@ -111,10 +111,7 @@ void SunnyMaterial::Rise() {
 
 void SunnyMaterial::TurnIntoLight() {
     Velokit::PreRotateY(world, 20);
-    LightGrain* grain = CreateZeroFilled<LightGrain>();
-    grain->Launch(GetPosition());
-    grain->target = holder;
-    GameContext::Instance().objects->Add(grain);
+    LightGrain::LaunchMany(GetPosition(), holder, 1);
     GameContext::Instance().objects->Kill(this);
 }
 

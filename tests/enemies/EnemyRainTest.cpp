@@ -70,7 +70,9 @@ TEST_F(RainStage, StreakOnTheGroundKeepsSplashingUntilItsHeadSinksBelow) {
         if (!streak->falling) break;
         bool atFloor = std::fabs(streak->world._42 - streak->length) < 1e-4f;
         // Once it has reached the floor it is cut there, with a splash, every frame.
-        if (reached) EXPECT_TRUE(atFloor) << frames;
+        if (reached) {
+            EXPECT_TRUE(atFloor) << frames;
+        }
         reached = reached || atFloor;
         cutFrames += atFloor ? 1 : 0;
         mostGrains = std::max(mostGrains, LiveGrains(*streak->splash));

@@ -134,7 +134,9 @@ TEST_F(CloudStage, DispersedBySwingDropsTwoGrainsToTheSwingerByStrikeAloneNone) 
         int frames = 0;
         Play(40, [&](int) { frames += Registered(cloud) ? 1 : 0; });
         EXPECT_EQ(Count<LightGrain>(), c.grains);
-        if (c.grains > 0) EXPECT_EQ(Find<LightGrain>()->target, boy);
+        if (c.grains > 0) {
+            EXPECT_EQ(Find<LightGrain>()->target, boy);
+        }
         // Drawn through the 5.5-frame blend (7 draws) and the scatter's 16, then gone with its shadow.
         EXPECT_EQ(frames, 23);
         EXPECT_FALSE(Registered(cloud));

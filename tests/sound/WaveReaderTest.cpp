@@ -17,7 +17,7 @@ struct Expected {
     DWORD rate;
     WORD extraBytes;
     std::string samples;  // everything Read gives back
-    std::string extra;    // the format's own bytes after its extra-size field
+    std::string extra = {};  // the format's own bytes after its extra-size field
 };
 
 struct ReadCase {
