@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int kPuffs = 10;
-constexpr int kDisperseSound = 9;
 }  // namespace
 
 void BurstIntoPuffs(ObjectBase& enemy, float puffSize) {
@@ -17,6 +16,6 @@ void BurstIntoPuffs(ObjectBase& enemy, float puffSize) {
         puff->Start(puffSize, *enemy.GetPosition());
         objects.Add(puff);
     }
-    SoundManager::Instance().PlayEffect(kDisperseSound);
+    SoundManager::Instance().PlayEffect(SoundManager::Disperse);
     objects.Kill(&enemy);
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kHitSound = 15;
 constexpr float kFlightSpeed = 2.0f;
 constexpr float kWallGap = 3.0f;
 constexpr float kPi = 3.14159265f;
@@ -118,7 +117,7 @@ void FlyInsect::LiftFromGround() {
 
 void FlyInsect::ReceiveHit(const D3DXVECTOR3*, float, const D3DXVECTOR3* direction, int) {
     if (state & Downed) return;
-    SoundManager::Instance().PlayEffect(kHitSound);
+    SoundManager::Instance().PlayEffect(SoundManager::HitAttack);
     state = Downed;
     if (direction != nullptr) {
         D3DXVECTOR3 away = *direction;

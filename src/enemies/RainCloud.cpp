@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kDisperseSound = 9;
-constexpr int kCalledSound = 11;
 constexpr float kCruiseSpeed = 0.5f;
 // Where the rain curtain hangs from, below the cloud's centre.
 const D3DXVECTOR3 kStreakOffsets[RainCloud::kStreaks] = {
@@ -82,7 +80,7 @@ void RainCloud::Initialize(const D3DXMATRIX& placement, bool called) {
         D3DXMATRIX upright;
         D3DXMatrixTranslation(&upright, world._41, world._42, world._43);
         world = upright;
-        SoundManager::Instance().PlayEffect(kCalledSound);
+        SoundManager::Instance().PlayEffect(SoundManager::CalledCloud);
     } else {
         mover = std::make_unique<RainCloudMotion>(RainCloudMotion::Hover);
     }
@@ -329,7 +327,7 @@ void RainCloud::Draw() {
 
 void RainCloud::ReceiveHit(const D3DXVECTOR3*, float, const D3DXVECTOR3*, int) {
     if (mover->motion & (RainCloudMotion::Arrive | RainCloudMotion::Scatter)) return;
-    SoundManager::Instance().PlayEffect(kDisperseSound);
+    SoundManager::Instance().PlayEffect(SoundManager::Disperse);
     Disperse();
 }
 

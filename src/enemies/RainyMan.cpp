@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr int kCallCloudSound = 10;
-constexpr int kPrevWaterShotSound = 12;
-constexpr int kWaterShotSound = 13;
-constexpr int kHitSound = 15;
 constexpr int kFlinchFrames = 50;
 constexpr int kAttackPause = 100;
 constexpr float kWallGap = 5.0f;
@@ -108,8 +104,8 @@ void RainyMan::Engage(ObjectBase* boy) {
     if (mover->motion & RainyManMotion::Attack) return;
     if (cooldown > 0) cooldown -= 1;
     if (cooldown <= 0) {
-        SoundManager::Instance().PlayEffect(mover->kind == RainyManMotion::kCautious ? kPrevWaterShotSound
-                                                                                       : kCallCloudSound);
+        SoundManager::Instance().PlayEffect(mover->kind == RainyManMotion::kCautious ? SoundManager::PrevWaterShot
+                                                                                       : SoundManager::CallCloud);
         mover->Change(RainyManMotion::WindUp, &world, parts);
         return;
     }
@@ -167,7 +163,7 @@ void RainyMan::Throw() {
     GameContext::Instance().objects->Add(ball);
     cooldown = kAttackPause;
     mover->Change(RainyManMotion::FollowThrough, &world, parts);
-    SoundManager::Instance().PlayEffect(kWaterShotSound);
+    SoundManager::Instance().PlayEffect(SoundManager::WaterShot);
 }
 
 void RainyMan::TurnCautious() {
@@ -199,7 +195,7 @@ void RainyMan::ReceiveHit(const D3DXVECTOR3*, float power, const D3DXVECTOR3* hi
     }
     mover->Change(RainyManMotion::Flinch, &world, parts);
     cooldown = kFlinchFrames;
-    SoundManager::Instance().PlayEffect(kHitSound);
+    SoundManager::Instance().PlayEffect(SoundManager::HitAttack);
 }
 
 void RainyMan::Strike() {

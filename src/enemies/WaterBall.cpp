@@ -8,7 +8,6 @@
 #include "velokit/ShaderManager.h"
 
 namespace {
-constexpr int kBreakSound = 17;
 // Closer than this to the ground or an obstacle along its flight, it bursts.
 constexpr float kBurstDistance = 3.0f;
 }  // namespace
@@ -55,7 +54,7 @@ void WaterBall::Update() {
     }
     if (travelled > kReach) {
         state = Broken;
-        SoundManager::Instance().PlayEffect(kBreakSound);
+        SoundManager::Instance().PlayEffect(SoundManager::BreakWater);
         GameContext::Instance().objects->Kill(this);
     }
 }
@@ -87,7 +86,7 @@ void WaterBall::ReceiveHit(const D3DXVECTOR3*, float, const D3DXVECTOR3* against
     if (state != Flying) return;
     state = Broken;
     GameContext::Instance().objects->Kill(this);
-    SoundManager::Instance().PlayEffect(kBreakSound);
+    SoundManager::Instance().PlayEffect(SoundManager::BreakWater);
     if (against != nullptr) {
         splash->BurstAgainst(*GetPosition(), *against);
         splash = nullptr;

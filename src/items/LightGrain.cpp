@@ -14,9 +14,6 @@
 namespace {
 
 constexpr std::uint32_t kSunnyMaterialId = 0x81000001;
-constexpr int kGetSun = 20;
-constexpr int kSunIntoLight = 23;
-constexpr int kLightAppear = 24;
 constexpr float kCatchRadius = 2.0f;
 constexpr float kTopSpeed = 3.0f;
 
@@ -70,7 +67,7 @@ void LightGrain::Appear(const D3DXVECTOR3* at) {
     Velokit::SetRow(world, 3, *at);
     board.alpha = 0;
     board.ApplyAlpha();
-    SoundManager::Instance().PlayEffect(kLightAppear);
+    SoundManager::Instance().PlayEffect(SoundManager::LightAppear);
     phase = Appearing;
     speed = 1.0f;
 }
@@ -143,7 +140,7 @@ void LightGrain::Home() {
 void LightGrain::CatchTest() {
     if (!target->OverlapsPoint(GetPosition(), kCatchRadius)) return;
     target->AddCount(1);
-    SoundManager::Instance().PlayEffect(target->id == kSunnyMaterialId ? kSunIntoLight : kGetSun);
+    SoundManager::Instance().PlayEffect(target->id == kSunnyMaterialId ? SoundManager::SunIntoLight : SoundManager::GetSun);
     GameContext::Instance().objects->Kill(this);
     trail->finishing = true;
     trail = nullptr;

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int kTouchSun = 19;
-constexpr int kGetSun = 20;
-constexpr int kExtinctionSun = 21;
-constexpr int kExplosionSun = 22;
 constexpr int kBobFrames = 30;
 constexpr int kRiseFrames = 20;
 constexpr int kShrinkFrames = 20;
@@ -126,7 +122,7 @@ void SunnyMaterial::HomingStep() {
     if (!OverlapsSphere(2.0f, holder->GetPosition())) return;
     GameContext::Instance().objects->Kill(this);
     holder->AddCount(1);
-    SoundManager::Instance().PlayEffect(kGetSun);
+    SoundManager::Instance().PlayEffect(SoundManager::GetSun);
 }
 
 void SunnyMaterial::Shrink() {
@@ -165,7 +161,7 @@ void SunnyMaterial::Burst() {
         anyHit = true;
     }
     if (anyHit) {
-        SoundManager::Instance().PlayEffect(kExplosionSun);
+        SoundManager::Instance().PlayEffect(SoundManager::ExplosionSun);
     } else {
         float size = Length(Velokit::Row(world, 2));
         for (int i = 0; i < kPuffs; ++i) {
@@ -173,7 +169,7 @@ void SunnyMaterial::Burst() {
             puff->Start(size, at);
             context.objects->Add(puff);
         }
-        SoundManager::Instance().PlayEffect(kExtinctionSun);
+        SoundManager::Instance().PlayEffect(SoundManager::ExtinctionSun);
     }
     context.objects->Kill(this);
 }
@@ -181,7 +177,7 @@ void SunnyMaterial::Burst() {
 void SunnyMaterial::Strike() {
     if (phase != Idle) return;
     touched = true;
-    SoundManager::Instance().PlayEffect(kTouchSun);
+    SoundManager::Instance().PlayEffect(SoundManager::TouchSun);
     phase = Rising;
     tick = 0;
 }

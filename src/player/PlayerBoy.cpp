@@ -42,18 +42,6 @@ enum Animation {
     MoveDrenched = 8,
 };
 
-enum Sound {
-    StepLeft = 2,
-    StepRight = 3,
-    JumpSound = 4,
-    Glide = 5,
-    OpenSound = 6,
-    CloseSound = 7,
-    SwingSound = 8,
-    Hurt = 16,
-    PickUp = 18,
-};
-
 constexpr float kFadeFrames = 20.0f;
 constexpr float kGuardFadeFrames = 10.0f;
 
@@ -174,7 +162,7 @@ void PlayerBoy::ResolveCollisions() {
         state &= ~SplashRequest;
     }
     PushFromStageWalls();
-    if ((state & (Airborne | SkylidOpen)) != (Airborne | SkylidOpen)) Sounds().StopEffect(Glide);
+    if ((state & (Airborne | SkylidOpen)) != (Airborne | SkylidOpen)) Sounds().StopEffect(SoundManager::AirSkylid);
     ObjectBase* goal = GameContext::Instance().FindObject(kGoalId);
     if (goal != nullptr && goal->OverlapsSphere(radius, GetPosition())) state |= AtGoal;
 }
@@ -253,7 +241,7 @@ void PlayerBoy::Land(bool grounded) {
     if (state & (Acting | KnockedBack)) return;
     if (state & SkylidOpen) {
         SetAnimation(AirOpen, kFadeFrames);
-        Sounds().LoopEffect(Glide);
+        Sounds().LoopEffect(SoundManager::AirSkylid);
     } else {
         SetAnimation(AirClosed, kFadeFrames);
     }
@@ -263,10 +251,10 @@ void PlayerBoy::PlayFootsteps() {
     long tick = std::lround(FrontTrack().position);
     if (tick == 0) {
         state |= SplashRequest;
-        Sounds().PlayEffect(StepRight);
+        Sounds().PlayEffect(SoundManager::DashRightWetGround);
     } else if (tick == 15) {
         state |= SplashRequest;
-        Sounds().PlayEffect(StepLeft);
+        Sounds().PlayEffect(SoundManager::DashLeftWetGround);
     }
 }
 
@@ -324,7 +312,7 @@ void PlayerBoy::TouchItems() {
         item->Strike();
         item->TouchedBy(this);
         if (item->id != kSkylidId || item == skylid) continue;
-        Sounds().PlayEffect(PickUp);
+        Sounds().PlayEffect(SoundManager::GetSkylid);
         if (state & SkylidOpen) {
             // He holds it closed now: fold the open one rather than hold it both ways.
             state &= ~SkylidOpen;
@@ -349,10 +337,10 @@ void PlayerBoy::HandleInput() {
 void PlayerBoy::ToggleSkylid() {
     if (!KeyInput::Instance().IsPressed('X') || (state & Acting) || !(state & HoldsSkylid)) return;
     if (state & SkylidOpen) {
-        Sounds().PlayEffect(CloseSound);
+        Sounds().PlayEffect(SoundManager::CloseSkylid);
         state = (state & ~HoldsSkylid) | SkylidClosed;
     } else {
-        Sounds().PlayEffect(OpenSound);
+        Sounds().PlayEffect(SoundManager::OpenSkylid);
         state = (state & ~HoldsSkylid) | SkylidOpen;
     }
     skylid->openState = Skylid::Middle;
@@ -363,7 +351,7 @@ void PlayerBoy::Jump() {
     if (!(state & (Airborne | Acting)) && keys.IsPressed(VK_SPACE)) {
         fallSpeed = -kJumpSpeed;
         if (SkylidFullyOpen()) fallSpeed /= 1.5f;
-        Sounds().PlayEffect(JumpSound);
+        Sounds().PlayEffect(SoundManager::Jump);
         state |= SplashRequest;
     } else if (keys.IsReleased(VK_SPACE) && fallSpeed < -1.0f) {
         fallSpeed += 1.0f;
@@ -423,7 +411,7 @@ void PlayerBoy::UseSkylid() {
     if (state & SkylidClosed) {
         if (FrontTrack().setIndex == Swing || !keys.IsPressed('Z')) return;
         state |= Acting;
-        Sounds().PlayEffect(SwingSound);
+        Sounds().PlayEffect(SoundManager::Swing);
         animator.SetTrack(Swing, false, 1.0f, 1.0, 0.0);
         return;
     }
@@ -458,7 +446,7 @@ void PlayerBoy::ReceiveHit(const D3DXVECTOR3*, float power, const D3DXVECTOR3* d
     invincibleFrames = kInvincibleFrames;
     moveSpeed = -power;
     fallSpeed = -power;
-    Sounds().PlayEffect(Hurt);
+    Sounds().PlayEffect(SoundManager::PlayerDamage);
     if (direction != nullptr) {
         D3DXVECTOR3 source = -*direction;
         TurnToward(&source, 360.0f);

@@ -29,7 +29,7 @@ void Game::Initialize() {
     context.player->boy = nullptr;
     context.player->control = 1;
     context.player->Spawn();
-    SoundManager::Instance().PlayMusic(1);
+    SoundManager::Instance().PlayMusic(SoundManager::PlayRain);
 }
 
 void Game::Update() {

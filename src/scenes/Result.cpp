@@ -14,8 +14,6 @@
 #include "world/ObjectFactory.h"
 
 namespace {
-constexpr int kRainMusic = 2;
-constexpr int kSparrows = 3;
 constexpr int kBurstAfter = 75;
 constexpr int kCaptionAfter = 50;
 constexpr int kPromptAfter = 49;
@@ -48,7 +46,7 @@ Result::~Result() {
 void Result::Initialize() {
     SoundManager& sound = SoundManager::Instance();
     sound.StopAll();
-    sound.PlayMusic(kRainMusic);
+    sound.PlayMusic(SoundManager::RainAtmosphere);
     GameContext& context = GameContext::Instance();
     context.stage->LoadSky(1);
     context.stage->LoadGround(0);
@@ -152,8 +150,8 @@ int Result::StandingClouds() {
 void Result::MusicStep() {
     if (weather->grade < 3) return;
     SoundManager& sound = SoundManager::Instance();
-    if (sound.IsMusicPlaying(kRainMusic)) sound.StopMusic(kRainMusic);
-    if (!sound.IsMusicPlaying(kSparrows)) sound.PlayMusic(kSparrows);
+    if (sound.IsMusicPlaying(SoundManager::RainAtmosphere)) sound.StopMusic(SoundManager::RainAtmosphere);
+    if (!sound.IsMusicPlaying(SoundManager::Sparrows)) sound.PlayMusic(SoundManager::Sparrows);
 }
 
 // The clouds and grains before the sun: its glow is added onto whatever lies behind it, and

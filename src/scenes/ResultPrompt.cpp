@@ -20,7 +20,7 @@ void ResultPrompt::Update() {
     }
     if (KeyInput::Instance().IsPressed(VK_RETURN)) {
         confirmed = true;
-        SoundManager::Instance().PlayEffect(0);
+        SoundManager::Instance().PlayEffect(SoundManager::Decide);
     }
     Pulse();
 }

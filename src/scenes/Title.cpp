@@ -29,7 +29,7 @@ void Title::Initialize() {
     camera.pullIn = 0;
     D3DXMatrixRotationX(&camera.world, -60 * 0.017453f);
     camera.ApplyView();
-    sound.PlayMusic(0);
+    sound.PlayMusic(SoundManager::TitleTheme);
 }
 
 void Title::Update() {
@@ -45,7 +45,7 @@ void Title::Update() {
         }
         if (input.IsPressed(VK_RETURN)) {
             prompt.Start();
-            SoundManager::Instance().PlayEffect(0);
+            SoundManager::Instance().PlayEffect(SoundManager::Decide);
         }
     }
     if (!prompt.started) return;
@@ -55,7 +55,7 @@ void Title::Update() {
     fade.Update();
     if (fade.IsDone()) {
         changer->ChangeScene(2);
-        SoundManager::Instance().StopMusic(0);
+        SoundManager::Instance().StopMusic(SoundManager::TitleTheme);
     }
 }
 

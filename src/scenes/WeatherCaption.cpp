@@ -6,7 +6,6 @@
 #include "sound/SoundManager.h"
 
 namespace {
-constexpr int kDrum = 25;
 constexpr float kRestY = 200;
 }  // namespace
 
@@ -52,7 +51,7 @@ void WeatherCaption::Fall() {
     }
     if (!drumPlayed) {
         drumPlayed = true;
-        SoundManager::Instance().PlayEffect(kDrum);
+        SoundManager::Instance().PlayEffect(SoundManager::ResultDrum);
     }
 }
 

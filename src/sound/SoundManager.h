@@ -27,6 +27,18 @@ public:
     static constexpr const char* kMusicFiles[kMusicCount] = {
         "title.wav", "hearing_rain2.wav", "atmosphere.wav", "sparrows.wav",
     };
+    // The tables' indices by name, in the tables' order.
+    enum Effect : int {
+        Decide, DashWetGround, DashLeftWetGround, DashRightWetGround,
+        Jump, AirSkylid, CloseSkylid, OpenSkylid,
+        Swing, Disperse, CallCloud, CalledCloud,
+        PrevWaterShot, WaterShot, RainOnSkylid, HitAttack,
+        PlayerDamage, BreakWater, GetSkylid, TouchSun,
+        GetSun, ExtinctionSun, ExplosionSun, SunIntoLight,
+        LightAppear, ResultDrum,
+    };
+    enum Music : int { TitleTheme, PlayRain, RainAtmosphere, Sparrows };
+    static_assert(ResultDrum + 1 == kEffectCount && Sparrows + 1 == kMusicCount);
 
     static SoundManager& Instance();
     // Opens the device and loads every sound; once, before the first frame.
