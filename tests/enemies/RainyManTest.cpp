@@ -5,6 +5,7 @@
 #include "FoeStage.h"
 #include "app/ZeroFilled.h"
 #include "effects/Disperse.h"
+#include "enemies/CautionRainyManMotion.h"
 #include "enemies/RainCloud.h"
 #include "enemies/RainyMan.h"
 #include "enemies/WaterBall.h"
@@ -193,6 +194,52 @@ TEST_F(RainyManTest, FloatsTenAboveTheBoy) {
     boy->MoveTo(D3DXVECTOR3(0, 40, 0));
     Step(100);
     EXPECT_GT(man->world._42, 50.0f - 7.5f);
+}
+
+// The real boy against one cautious throw, from near and far, level and from above. Standing, he
+// is hit wherever the rain-man hangs; the canopy of the open Skylid bursts a ball that comes down
+// on him but not one thrown level; walking across the throw, he dodges it.
+TEST_F(RainyManTest, AThrowReachesTheBoyWhoStandsStill) {
+    enum class Boy { Standing, UnderOpenSkylid, WalkingAcross };
+    const char* const boyNames[] = {"standing", "under the open Skylid", "walking across"};
+    struct Case {
+        Boy boy;
+        float away;   // horizontal distance of the rain-man
+        float above;  // its height over the boy's body centre
+        int lost;
+    };
+    const Case cases[] = {
+        {Boy::Standing, 5, 17, 10},          {Boy::Standing, 10, 2.5f, 10},
+        {Boy::Standing, 25, 10, 10},         {Boy::Standing, 45, 2.5f, 10},
+        {Boy::Standing, 45, 17, 10},         {Boy::UnderOpenSkylid, 25, 10, 0},
+        {Boy::UnderOpenSkylid, 45, 2.5f, 10}, {Boy::WalkingAcross, 30, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << boyNames[static_cast<int>(c.boy)] << ", " << c.away << " away, "
+                                          << c.above << " above");
+        GameContext::Instance().objects->ClearAll();
+        boy = nullptr;
+        Spawn(D3DXVECTOR3(0, 0, 0), c.boy == Boy::UnderOpenSkylid ? PlayerBoy::SkylidClosed : 0u);
+        Run("", 2);
+        if (c.boy == Boy::UnderOpenSkylid) OpenSkylid();
+        const D3DXVECTOR3 centre = *boy->GetPosition();
+        RainyMan* man = Man(centre + D3DXVECTOR3(0, c.above, c.away));
+        man->mover = std::make_unique<CautionRainyManMotion>();
+        man->cooldown = 1;
+        int balls = 0;
+        // The wind-up takes 43 frames, the flight at most 45 / 1.15.
+        Run(c.boy == Boy::WalkingAcross ? "1-120 hold Right" : "", 120, [&](int) {
+            man->Draw();
+            balls += Find<WaterBall>() != nullptr && Find<WaterBall>()->travelled < 1.2f ? 1 : 0;
+        });
+        EXPECT_EQ(balls, 1);
+        EXPECT_EQ(Count<WaterBall>(), 0) << "the ball has met something";
+        EXPECT_EQ(100 - boy->life, c.lost);
+        if (c.lost == 0) continue;
+        // Thrown back along the flight, away from the rain-man.
+        D3DXVECTOR3 moved = Feet() - D3DXVECTOR3(centre.x, 0, centre.z);
+        EXPECT_LT(moved.z, -10.0f);
+    }
 }
 
 }  // namespace
