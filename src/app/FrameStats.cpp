@@ -11,9 +11,9 @@ bool FrameStats::Open(const std::string& path) {
     return true;
 }
 
-void FrameStats::Presented(int frame, int scene, int area) {
+void FrameStats::Presented(int frame, int scene, int area, float scale) {
     if (file == nullptr) return;
     Clock::time_point end = Now();
-    std::fprintf(file, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f\n", frame, scene, area, Milliseconds(start, updated),
-                 Milliseconds(updated, drawn), Milliseconds(presenting, end), Milliseconds(start, end));
+    std::fprintf(file, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3g\n", frame, scene, area, Milliseconds(start, updated),
+                 Milliseconds(updated, drawn), Milliseconds(presenting, end), Milliseconds(start, end), scale);
 }

@@ -23,9 +23,10 @@ public:
     // Captures and state files are written between the draw and the present; their time counts
     // only towards the whole frame.
     void PresentStarted() { presenting = Now(); }
-    void Presented(int frame, int scene, int area);
+    // scale: the share of the picture's size the frame's scene was drawn at.
+    void Presented(int frame, int scene, int area, float scale);
 
-    static constexpr const char* kHeader = "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms";
+    static constexpr const char* kHeader = "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale";
 
 private:
     using Clock = std::chrono::steady_clock;

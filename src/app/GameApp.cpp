@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <chrono>
+
 #include "app/GameContext.h"
 #include "app/GraphicsDevice.h"
 #include "app/KeyInput.h"
@@ -16,6 +18,7 @@ GameApp& GameApp::Instance() {
 
 bool GameApp::Initialize(const RunOptions& options) {
     control = std::make_unique<RunControl>(options);
+    ChooseSceneScale(options);
     window = Window::Create("Drizzleborne", kClientWidth, kClientHeight);
     if (window == nullptr) {
         return false;
@@ -38,6 +41,7 @@ bool GameApp::Initialize(const RunOptions& options) {
 
 bool GameApp::InitializeHeadless(const RunOptions& options) {
     control = std::make_unique<RunControl>(options);
+    ChooseSceneScale(options);
     window = Window::CreateHeadless(kClientWidth, kClientHeight);
     WindowProc(window, WM_SIZE, 0, 0);
     if (!CreateDevice(false)) {
@@ -55,6 +59,15 @@ bool GameApp::CreateDevice(bool fullScreen) {
     }
     graphics.SetDefaultStates();
     return true;
+}
+
+void GameApp::ChooseSceneScale(const RunOptions& options) {
+    std::optional<float> fixed = options.FixedRenderScale();
+    if (fixed.has_value()) {
+        sceneScale.Fix(*fixed);
+    } else {
+        sceneScale.Automatic();
+    }
 }
 
 DWORD GameApp::SleepTimeFor(DWORD frameStart, DWORD now) {
@@ -95,6 +108,7 @@ bool GameApp::RunFrame() {
     KeyInput& input = KeyInput::Instance();
     IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
     DWORD frameStart = timeGetTime();
+    auto began = std::chrono::steady_clock::now();
     control->FrameStarted();
     input.UpdateKeyboard();
     input.UpdateMouse(window);
@@ -110,7 +124,9 @@ bool GameApp::RunFrame() {
     device->EndScene();
     control->AfterDraw(frame);
     device->Present(nullptr, nullptr, nullptr, nullptr);
-    control->AfterPresent(frame);
+    control->AfterPresent(frame, sceneScale.Scale());
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+    device->Backend().SetSceneScale(sceneScale.FrameTook(took.count()));
     input.SetWheelDelta(0);
 
     framesRun = frame;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "app/RenderScaleChoice.h"
 #include "app/RunControl.h"
 #include "app/RunOptions.h"
 #include "platform/Win32.h"
@@ -32,6 +33,7 @@ public:
 
     HWND Window() const { return window; }
     int FramesRun() const { return framesRun; }
+    const RenderScaleChoice& SceneScale() const { return sceneScale; }
 
     int clientWidth;
     int clientHeight;
@@ -39,9 +41,11 @@ public:
 
 private:
     bool CreateDevice(bool fullScreen);
+    void ChooseSceneScale(const RunOptions& options);
 
     HWND window;
     std::unique_ptr<RunControl> control;
+    RenderScaleChoice sceneScale;
     int frame;
     int framesRun;
 };

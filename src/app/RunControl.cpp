@@ -72,11 +72,12 @@ void RunControl::AfterDraw(int frame) {
     stats.PresentStarted();
 }
 
-void RunControl::AfterPresent(int frame) {
+void RunControl::AfterPresent(int frame, float sceneScale) {
     if (!stats.IsOpen()) return;
     const GameContext& context = GameContext::Instance();
     const SceneBase* scene = context.sceneManager->Current();
-    stats.Presented(frame, scene != nullptr ? scene->SceneNumber() : 0, context.stage->CurrentArea());
+    stats.Presented(frame, scene != nullptr ? scene->SceneNumber() : 0, context.stage->CurrentArea(),
+                    sceneScale);
 }
 
 void RunControl::OnClose(int frame) {

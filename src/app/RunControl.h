@@ -19,7 +19,8 @@ public:
     void AfterSample(int frame);
     void AfterUpdate(int frame);
     void AfterDraw(int frame);
-    void AfterPresent(int frame);
+    // sceneScale: the share of the picture's size the frame's scene was drawn at.
+    void AfterPresent(int frame, float sceneScale);
     // True when the run ends after this frame.
     bool IsLastFrame(int frame) const { return options.frames > 0 && frame >= options.frames; }
     bool Paced() const { return !options.noPace; }

@@ -45,13 +45,27 @@ const char* RunOptions::Usage() {
            "  --record FILE         write this run's input as a script, to replay with --script\n"
            "  --stats FILE          write one CSV line per frame: frame, scene, area, update ms,\n"
            "                        draw ms (issuing the draw calls), present ms (waiting for\n"
-           "                        the picture), whole frame ms (without the pacing sleep)\n"
+           "                        the picture), whole frame ms (without the pacing sleep), and\n"
+           "                        the scale the 3-D scene was drawn at\n"
+           "  --render-scale S      draw the 3-D scene at S (0.25 to 1) times the picture's\n"
+           "                        size and scale it up, the HUD and screens sharp on top;\n"
+           "                        'auto': the game chooses (the default in play: it draws\n"
+           "                        smaller when frames run long; 1 in scripted runs)\n"
            "  --help                show this text\n"
            "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
            "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
            "Left Up Right Down A-Z 0-9, buttons LButton RButton MButton. A script's own gamepad:\n"
            "'5 pad plug', '10 pad press start', '20-80 pad hold a', '20-80 pad axis leftx 32767',\n"
            "'90 pad unplug', with SDL's button and axis names.\n";
+}
+
+std::optional<float> RunOptions::FixedRenderScale() const {
+    if (renderScaleAuto) return std::nullopt;
+    if (renderScale.has_value()) return renderScale;
+    bool scripted = !scriptPath.empty() || frames > 0 || noPace || !captures.empty() || !windowCaptures.empty() ||
+                    !states.empty();
+    if (scripted) return 1.0f;
+    return std::nullopt;
 }
 
 bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -101,6 +115,21 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             frames = static_cast<int>(number);
+        } else if (option == "--render-scale") {
+            if (!value(text)) return false;
+            if (text == "auto") {
+                renderScaleAuto = true;
+                renderScale.reset();
+                continue;
+            }
+            char* end = nullptr;
+            float scale = std::strtof(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
+                error = "--render-scale takes 'auto' or a number from 0.25 to 1, not '" + text + "'";
+                return false;
+            }
+            renderScale = scale;
+            renderScaleAuto = false;
         } else if (option == "--capture" || option == "--capture-window" || option == "--state") {
             if (!value(text)) return false;
             std::pair<int, std::string> entry;

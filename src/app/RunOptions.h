@@ -20,7 +20,15 @@ struct RunOptions {
     std::vector<std::pair<int, std::string>> states;
     std::string recordPath;
     std::string statsPath;
+    // --render-scale: the 3-D scene's share of the picture's size, or "auto".
+    std::optional<float> renderScale;
+    bool renderScaleAuto = false;
     bool help = false;
+
+    // The scale the scene keeps, or none when the game chooses it from its frame times: it
+    // does so in play, while scripted, captured and unpaced runs keep the full size unless
+    // told otherwise, so that their pictures stay the same from machine to machine.
+    std::optional<float> FixedRenderScale() const;
 
     // False with a one-line reason on a bad option.
     bool Parse(int argc, const char* const* argv, std::string& error);

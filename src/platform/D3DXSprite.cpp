@@ -13,6 +13,8 @@ ID3DXSprite::~ID3DXSprite() {
 HRESULT ID3DXSprite::Begin(DWORD flags) {
     if (begun) return D3DERR_INVALIDCALL;
     begun = true;
+    // Sprites are the 2-D screens: sharp at full size over a scene that may be drawn smaller.
+    device->Backend().BeginOverlay();
     saved = device->State();
     device->GetTexture(0, &savedTexture);
 

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Letterbox.h"
@@ -25,9 +27,7 @@ std::vector<std::uint8_t> ReadRows(int width, int height) {
     return pixels;
 }
 
-}  // namespace
-
-GLPicture::GLPicture(int w, int h) : width(w), height(h) {
+void MakeTarget(int width, int height, unsigned& framebuffer, unsigned& colour, unsigned& depthStencil) {
     glCreateRenderbuffers(1, &colour);
     // No alpha channel, as the X8R8G8B8 back buffer: destination alpha reads 1.
     glNamedRenderbufferStorage(colour, GL_RGB8, width, height);
@@ -36,51 +36,113 @@ GLPicture::GLPicture(int w, int h) : width(w), height(h) {
     glCreateFramebuffers(1, &framebuffer);
     glNamedFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     glNamedFramebufferRenderbuffer(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    Bind();
 }
 
-GLPicture::~GLPicture() {
+void FreeTarget(unsigned framebuffer, unsigned colour, unsigned depthStencil) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &depthStencil);
     glDeleteRenderbuffers(1, &colour);
 }
 
+}  // namespace
+
+GLPicture::GLPicture(int w, int h) : width(w), height(h), drawWidth(w), drawHeight(h) {
+    MakeTarget(width, height, framebuffer, colour, depthStencil);
+    MakeTarget(width, height, sceneFramebuffer, sceneColour, sceneDepthStencil);
+    Bind(framebuffer, width, height);
+}
+
+GLPicture::~GLPicture() {
+    FreeTarget(sceneFramebuffer, sceneColour, sceneDepthStencil);
+    FreeTarget(framebuffer, colour, depthStencil);
+}
+
 bool GLPicture::IsComplete() const {
-    return glCheckNamedFramebufferStatus(framebuffer, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return glCheckNamedFramebufferStatus(framebuffer, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+           glCheckNamedFramebufferStatus(sceneFramebuffer, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void GLPicture::Bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+int GLPicture::ScaledSize(int size, float scale) {
+    int scaled = static_cast<int>(std::lround(size * scale));
+    return std::clamp(scaled, 1, size);
 }
 
-void GLPicture::PresentTo(int windowWidth, int windowHeight) const {
+void GLPicture::Bind(unsigned target, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    drawWidth = w;
+    drawHeight = h;
+}
+
+void GLPicture::BeginFrame(float scale) {
+    int w = ScaledSize(width, scale);
+    int h = ScaledSize(height, scale);
+    sceneSmaller = w != width || h != height;
+    if (sceneSmaller) {
+        Bind(sceneFramebuffer, w, h);
+    } else {
+        Bind(framebuffer, width, height);
+    }
+}
+
+bool GLPicture::BeginOverlay() {
+    if (!sceneSmaller) return false;
+    sceneSmaller = false;
+    glDisable(GL_SCISSOR_TEST);
+    // The linear scaling reads half a pixel past the scene's edges: its last column and row
+    // are repeated there, or the picture's right and bottom edges would mix in an older frame.
+    int w = drawWidth;
+    int h = drawHeight;
+    if (w < width) {
+        glCopyImageSubData(sceneColour, GL_RENDERBUFFER, 0, w - 1, 0, 0, sceneColour, GL_RENDERBUFFER, 0, w, 0, 0, 1,
+                           h, 1);
+    }
+    if (h < height) {
+        glCopyImageSubData(sceneColour, GL_RENDERBUFFER, 0, 0, h - 1, 0, sceneColour, GL_RENDERBUFFER, 0, 0, h, 0,
+                           std::min(w + 1, width), 1, 1);
+    }
+    glBlitNamedFramebuffer(sceneFramebuffer, framebuffer, 0, 0, w, h, 0, 0, width, height,
+                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // What is drawn after the first 2-D draw must not meet depth left from another frame.
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    Bind(framebuffer, width, height);
+    return true;
+}
+
+void GLPicture::PresentTo(int windowWidth, int windowHeight) {
+    BeginOverlay();
     Letterbox box = Letterbox::Fit(width, height, windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Setting the viewport is also what tells some drivers (Mesa) the window changed size.
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // A picture that fills the window leaves no bar to paint: clearing would fill it twice.
+    if (box.width != windowWidth || box.height != windowHeight) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // GL's window origin is bottom-left: the box's top edge is measured from the bottom.
     int bottom = windowHeight - box.y - box.height;
     bool sameSize = box.width == width && box.height == height;
     glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, box.x, bottom, box.x + box.width,
                            bottom + box.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    Bind();
+    Bind(framebuffer, width, height);
 }
 
-std::vector<std::uint8_t> GLPicture::Read() const {
+std::vector<std::uint8_t> GLPicture::Read() {
+    BeginOverlay();
     glNamedFramebufferReadBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     return ReadRows(width, height);
 }
 
-std::vector<std::uint8_t> GLPicture::ReadWindow(int windowWidth, int windowHeight) const {
+std::vector<std::uint8_t> GLPicture::ReadWindow(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     std::vector<std::uint8_t> pixels = ReadRows(windowWidth, windowHeight);
-    Bind();
+    Bind(framebuffer, width, height);
     return pixels;
 }

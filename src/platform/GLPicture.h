@@ -2,6 +2,10 @@
 // The picture the device draws: an offscreen colour, depth and stencil target of the back
 // buffer's size. Presenting copies it into the window scaled to fit with its shape kept,
 // on black. This is the one step between the game's picture and the window.
+//
+// A frame's 3-D scene may be drawn smaller, into a target of its own, when the machine cannot
+// fill the whole picture in time; the first 2-D draw scales it up into the picture (linear)
+// and the screens, HUD and text go on top at full size.
 #include <cstdint>
 #include <vector>
 
@@ -15,20 +19,39 @@ public:
     bool IsComplete() const;
     int Width() const { return width; }
     int Height() const { return height; }
-    // Draws and clears go into the picture from here on.
-    void Bind() const;
+    // The size that draws and clears fill now: the scene's while it is drawn smaller.
+    int DrawWidth() const { return drawWidth; }
+    int DrawHeight() const { return drawHeight; }
+    // Starts a frame whose scene is drawn at scale times the picture's size (1: into the
+    // picture itself).
+    void BeginFrame(float scale);
+    // Scales a smaller scene up into the picture, whose depth and stencil it empties, and draws
+    // go to the picture from here on. Changes the depth and stencil write masks; true when it did so.
+    bool BeginOverlay();
     // Fills the window's back buffer of the given pixel size: bars black, the picture
     // scaled into the letterbox; the picture stays bound for drawing.
-    void PresentTo(int windowWidth, int windowHeight) const;
+    void PresentTo(int windowWidth, int windowHeight);
     // The picture as top-down RGBA rows.
-    std::vector<std::uint8_t> Read() const;
+    std::vector<std::uint8_t> Read();
     // The window's back buffer as top-down RGBA rows (after PresentTo).
-    std::vector<std::uint8_t> ReadWindow(int windowWidth, int windowHeight) const;
+    std::vector<std::uint8_t> ReadWindow(int windowWidth, int windowHeight);
+
+    // The scene's size at a scale: at least one pixel, at most the picture's.
+    static int ScaledSize(int size, float scale);
 
 private:
+    void Bind(unsigned target, int w, int h);
+
     int width;
     int height;
+    int drawWidth;
+    int drawHeight;
+    bool sceneSmaller = false;
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depthStencil = 0;
+    // Made once at the picture's size; a smaller scene uses its lower-left part.
+    unsigned sceneFramebuffer = 0;
+    unsigned sceneColour = 0;
+    unsigned sceneDepthStencil = 0;
 };

@@ -201,8 +201,11 @@ public:
             glStencilMask(0xFF);
             mask |= GL_STENCIL_BUFFER_BIT;
         }
-        glDisable(GL_SCISSOR_TEST);
+        // Only the part a smaller scene draws into.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, picture.DrawWidth(), picture.DrawHeight());
         glClear(mask);
+        glDisable(GL_SCISSOR_TEST);
         renderStatesApplied = false;  // the masks above changed behind the cache
     }
 
@@ -244,12 +247,23 @@ public:
         SDL_GL_GetDrawableSize(window, &w, &h);
         picture.PresentTo(w, h);
         SDL_GL_SwapWindow(window);
+        picture.BeginFrame(sceneScale);
     }
 
-    std::vector<std::uint8_t> ReadBackBuffer() override { return picture.Read(); }
+    void SetSceneScale(float scale) override { sceneScale = scale; }
+
+    void BeginOverlay() override {
+        if (picture.BeginOverlay()) renderStatesApplied = false;
+    }
+
+    std::vector<std::uint8_t> ReadBackBuffer() override {
+        BeginOverlay();
+        return picture.Read();
+    }
 
     std::vector<std::uint8_t> ReadWindow(int& w, int& h) override {
         SDL_GL_GetDrawableSize(window, &w, &h);
+        BeginOverlay();
         picture.PresentTo(w, h);
         return picture.ReadWindow(w, h);
     }
@@ -373,6 +387,7 @@ private:
     int width;
     int height;
     GLPicture picture;
+    float sceneScale = 1;
     StreamBuffer vertexStream;
     StreamBuffer indexStream;
     FixedFunctionProgram fixedFunction;

@@ -10,6 +10,8 @@ public:
     void Clear(bool, bool, bool, std::uint32_t, float, int) override {}
     void Draw(const DrawState&, const DrawGeometry&) override {}
     void Present() override {}
+    void SetSceneScale(float) override {}
+    void BeginOverlay() override {}
     std::vector<std::uint8_t> ReadBackBuffer() override {
         return std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0);
     }

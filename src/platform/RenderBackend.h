@@ -47,6 +47,12 @@ public:
     virtual void Clear(bool target, bool depth, bool stencil, std::uint32_t argb, float z, int s) = 0;
     virtual void Draw(const DrawState& state, const DrawGeometry& geometry) = 0;
     virtual void Present() = 0;
+    // From the next frame on, the 3-D scene is drawn at this share of the back buffer's size
+    // and scaled up to it; 1 draws it at full size.
+    virtual void SetSceneScale(float scale) = 0;
+    // The rest of the frame (its 2-D screens, HUD and text) is drawn at full size, over the
+    // scene scaled up.
+    virtual void BeginOverlay() = 0;
     // The back buffer as top-down RGBA rows.
     virtual std::vector<std::uint8_t> ReadBackBuffer() = 0;
     // The window as the player sees it once presented, bars and all, with its pixel size.

@@ -1,0 +1,35 @@
+#pragma once
+// How large the 3-D scene is drawn, as a share of the picture's size. Fixed by the command
+// line, or chosen from the frames' own times: a slow machine (a software renderer, a weak
+// GPU) draws the scene smaller rather than let the game, which counts frames, slow down.
+// Judged on the median of whole windows of frames at one scale, so that a long frame (an
+// area loading) changes nothing and a change never flickers back.
+class RenderScaleChoice {
+public:
+    static constexpr float kSteps[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
+    static constexpr int kStepCount = sizeof kSteps / sizeof kSteps[0];
+    // Frames judged together, all at the scale they were drawn with.
+    static constexpr int kWindow = 60;
+    // A step up is taken when the frame, grown with the scene's pixels, would still leave this
+    // share of the budget free.
+    static constexpr double kHeadroom = 0.75;
+
+    explicit RenderScaleChoice(double budgetMilliseconds = 16);
+
+    // Always this scale.
+    void Fix(float scale);
+    // Chosen from the frames, starting at full size.
+    void Automatic();
+    bool IsAutomatic() const { return automatic; }
+    float Scale() const { return automatic ? kSteps[step] : fixed; }
+    // One frame's time, drawn at Scale(); returns the scale for the next frame.
+    float FrameTook(double milliseconds);
+
+private:
+    double budget;
+    bool automatic = false;
+    float fixed = 1;
+    int step = 0;
+    int counted = 0;
+    double recent[kWindow] = {};
+};
