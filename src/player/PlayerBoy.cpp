@@ -25,6 +25,8 @@ constexpr float kWalkCap = 0.75f;
 constexpr float kAirCap = 0.5f;
 constexpr float kAcceleration = 0.1f;
 constexpr float kWallGap = 3.0f;
+// Frames of falling with no ground below before he is brought back.
+constexpr int kVoidFrames = 30;
 constexpr int kInvincibleFrames = 50;
 constexpr std::uint32_t kEnemyRainId = 0x00100001;
 constexpr std::uint32_t kSkylidId = 0x81000002;
@@ -77,16 +79,7 @@ PlayerBoy::PlayerBoy() {
 PlayerBoy::~PlayerBoy() { delete skylid; }
 
 void PlayerBoy::Initialize() {
-    GameContext& context = GameContext::Instance();
-    if (context.stage != nullptr) {
-        const auto& entrances = context.stage->entrances;
-        for (int i = static_cast<int>(entrances.size()) - 1; i >= 0; --i) {
-            if (entrances[i]->id == context.stage->entranceId) {
-                world = entrances[i]->world;
-                break;
-            }
-        }
-    }
+    PlaceAtEntrance();
     skylid = CreateZeroFilled<Skylid>();
     skylid->owner = this;
     if (state & SkylidClosed) {
@@ -97,6 +90,18 @@ void PlayerBoy::Initialize() {
         skylid->poseFrame = Skylid::kPoseFrames;
     }
     bodyCenter = CurrentCenter();
+}
+
+void PlayerBoy::PlaceAtEntrance() {
+    GameContext& context = GameContext::Instance();
+    if (context.stage == nullptr) return;
+    const auto& entrances = context.stage->entrances;
+    for (int i = static_cast<int>(entrances.size()) - 1; i >= 0; --i) {
+        if (entrances[i]->id == context.stage->entranceId) {
+            world = entrances[i]->world;
+            return;
+        }
+    }
 }
 
 D3DXVECTOR3 PlayerBoy::Position() const { return Row(world, 3); }
@@ -139,11 +144,13 @@ void PlayerBoy::ResolveCollisions() {
     D3DXVECTOR3 contact(0, -1, 0);
     bool grounded = ResolveObstacles(contact);
     Stage* stage = GameContext::Instance().stage;
+    bool groundBelow = grounded;
     if (!grounded && stage != nullptr) {
         D3DXVECTOR3 from = CurrentCenter();
         float distance = 0;
         D3DXVECTOR3 normal = contact;
         if (stage->ground.RayDown(&from, &distance, &normal)) {
+            groundBelow = true;
             contact = normal;
             if (distance <= height + fallSpeed + 1.0f) {
                 fallSpeed = 0;
@@ -152,6 +159,7 @@ void PlayerBoy::ResolveCollisions() {
             }
         }
     }
+    CatchFallOutOfTheWorld(groundBelow);
     Land(grounded);
     if (state & SplashRequest) {
         Ripples* ripples = CreateZeroFilled<Ripples>();
@@ -165,6 +173,26 @@ void PlayerBoy::ResolveCollisions() {
     if ((state & (Airborne | SkylidOpen)) != (Airborne | SkylidOpen)) Sounds().StopEffect(SoundManager::AirSkylid);
     ObjectBase* goal = GameContext::Instance().FindObject(kGoalId);
     if (goal != nullptr && goal->OverlapsSphere(radius, GetPosition())) state |= AtGoal;
+}
+
+void PlayerBoy::CatchFallOutOfTheWorld(bool groundBelow) {
+    Stage* stage = GameContext::Instance().stage;
+    // Without a collision ground (the editor's empty area) there is nothing to fall off.
+    if (groundBelow || stage == nullptr || stage->ground.collisionMesh.expired()) {
+        voidFrames = 0;
+        return;
+    }
+    // A hard knock near the rim can carry him over the cliffs, and nothing out there would ever
+    // stop his fall: he comes back in at his entrance. A few frames of grace keep a ray that
+    // slips through a seam of the ground from sending him there.
+    if (++voidFrames <= kVoidFrames) return;
+    voidFrames = 0;
+    PlaceAtEntrance();
+    // The frame's motion starts again here, so the wall pass does not sweep the way back.
+    center = CurrentCenter();
+    moveSpeed = 0;
+    fallSpeed = 0;
+    state &= ~KnockedBack;
 }
 
 bool PlayerBoy::ResolveObstacles(D3DXVECTOR3& contact) {

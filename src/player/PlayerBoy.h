@@ -44,6 +44,8 @@ public:
     Velokit::CAnimator animator;
     D3DXVECTOR3 bodyCenter;
     bool underRoof;
+    // Frames in a row with no ground at all below him: thrown past the rim of the area.
+    int voidFrames;
 
 private:
     void Integrate();
@@ -55,6 +57,9 @@ private:
     void StepActions();
     void FollowCamera();
     void TouchItems();
+    // Puts him where the area's current entrance stands, if it has one.
+    void PlaceAtEntrance();
+    void CatchFallOutOfTheWorld(bool groundBelow);
 
     void ToggleSkylid();
     void Jump();
