@@ -285,6 +285,12 @@ public:
                                    const void* indexData, D3DFORMAT indexFormat, const void* vertexData,
                                    UINT stride);
 
+    // Not Direct3D: a triangle list from buffers the backend keeps (RenderBackend::CreateBuffer),
+    // primitiveCount triangles from index firstIndex on. The caller has checked that every
+    // index names one of its vertexCount vertices.
+    HRESULT DrawKeptTriangles(unsigned vertexBuffer, UINT vertexCount, UINT stride, unsigned indexBuffer,
+                              D3DFORMAT indexFormat, UINT firstIndex, UINT primitiveCount);
+
     HRESULT Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
     HRESULT BeginScene();
     HRESULT EndScene();

@@ -250,6 +250,20 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min
     return Draw(type, primitiveCount, geometry);
 }
 
+HRESULT IDirect3DDevice9::DrawKeptTriangles(unsigned vertexBuffer, UINT vertexCount, UINT stride,
+                                            unsigned indexBuffer, D3DFORMAT indexFormat, UINT firstIndex,
+                                            UINT primitiveCount) {
+    if (vertexBuffer == 0 || indexBuffer == 0 || primitiveCount == 0 || state.fvf == 0 || stride < FvfSize(state.fvf) ||
+        (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
+        return D3DERR_INVALIDCALL;
+    }
+    UINT indexSize = indexFormat == D3DFMT_INDEX16 ? 2u : 4u;
+    DrawGeometry geometry{D3DPT_TRIANGLELIST, nullptr, vertexCount, stride, nullptr, primitiveCount * 3, indexSize, 0,
+                          vertexBuffer, indexBuffer, std::size_t{firstIndex} * indexSize};
+    backend->Draw(state, geometry);
+    return S_OK;
+}
+
 HRESULT IDirect3DDevice9::Clear(DWORD, const RECT*, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
     backend->Clear(flags & D3DCLEAR_TARGET, flags & D3DCLEAR_ZBUFFER, flags & D3DCLEAR_STENCIL, color, z,
                    static_cast<int>(stencil));

@@ -219,25 +219,28 @@ public:
             ApplySampler(state.samplerStates);
             glBindTextureUnit(0, state.texture);
         }
+        glBindVertexArray(vertexArray);
+        GLenum mode = PrimitiveMode(geometry.primitiveType);
+        if (geometry.vertexBuffer != 0) {
+            SetVertexFormat(state.fvf, geometry.stride, geometry.vertexBuffer);
+            SetIndexBuffer(geometry.indexBuffer);
+            glDrawElementsBaseVertex(mode, static_cast<GLsizei>(geometry.indexCount), IndexType(geometry.indexSize),
+                                     reinterpret_cast<const void*>(geometry.indexOffset), geometry.baseVertex);
+            return;
+        }
         // Vertices start at a multiple of the stride, so a draw only names its first vertex.
         GLintptr vertexOffset = vertexStream.Write(
             geometry.vertices, GLsizeiptr{geometry.vertexCount} * geometry.stride, geometry.stride);
-        SetVertexFormat(state.fvf, geometry.stride);
+        SetVertexFormat(state.fvf, geometry.stride, vertexStream.Name());
         GLint first = static_cast<GLint>(vertexOffset / geometry.stride);
-        glBindVertexArray(vertexArray);
-        GLenum mode = PrimitiveMode(geometry.primitiveType);
         if (geometry.indices == nullptr) {
             glDrawArrays(mode, first, static_cast<GLsizei>(geometry.vertexCount));
             return;
         }
         GLintptr indexOffset =
             indexStream.Write(geometry.indices, GLsizeiptr{geometry.indexCount} * geometry.indexSize, 4);
-        if (indexStream.Name() != appliedIndexBuffer) {
-            appliedIndexBuffer = indexStream.Name();
-            glVertexArrayElementBuffer(vertexArray, appliedIndexBuffer);
-        }
-        glDrawElementsBaseVertex(mode, static_cast<GLsizei>(geometry.indexCount),
-                                 geometry.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+        SetIndexBuffer(indexStream.Name());
+        glDrawElementsBaseVertex(mode, static_cast<GLsizei>(geometry.indexCount), IndexType(geometry.indexSize),
                                  reinterpret_cast<const void*>(indexOffset), first + geometry.baseVertex);
     }
 
@@ -297,6 +300,20 @@ public:
     }
 
     void GenerateMipmaps(unsigned name) override { glGenerateTextureMipmap(name); }
+
+    unsigned CreateBuffer(const void* data, std::size_t bytes) override {
+        GLuint name = 0;
+        glCreateBuffers(1, &name);
+        glNamedBufferStorage(name, static_cast<GLsizeiptr>(bytes), data, 0);
+        return name;
+    }
+    void DeleteBuffer(unsigned name) override {
+        GLuint buffer = name;
+        // The bindings below would otherwise name a buffer GL may give out again.
+        if (buffer == appliedVertexBuffer) appliedVertexBuffer = 0;
+        if (buffer == appliedIndexBuffer) appliedIndexBuffer = 0;
+        glDeleteBuffers(1, &buffer);
+    }
     void DeleteTexture(unsigned name) override {
         GLuint texture = name;
         glDeleteTextures(1, &texture);
@@ -354,12 +371,12 @@ private:
     }
 
     // Attributes in the order the vertex format stores them, at the fixed locations of D3D9.h.
-    void SetVertexFormat(DWORD fvf, UINT stride) {
-        if (fvf == appliedFvf && stride == appliedStride && vertexStream.Name() == appliedVertexBuffer) return;
+    void SetVertexFormat(DWORD fvf, UINT stride, GLuint buffer) {
+        if (fvf == appliedFvf && stride == appliedStride && buffer == appliedVertexBuffer) return;
         appliedFvf = fvf;
         appliedStride = stride;
-        appliedVertexBuffer = vertexStream.Name();
-        glVertexArrayVertexBuffer(vertexArray, 0, vertexStream.Name(), 0, static_cast<GLsizei>(stride));
+        appliedVertexBuffer = buffer;
+        glVertexArrayVertexBuffer(vertexArray, 0, buffer, 0, static_cast<GLsizei>(stride));
         GLuint at = 0;
         Attribute(0, true, 3, GL_FLOAT, GL_FALSE, at);
         at += 12;
@@ -379,6 +396,14 @@ private:
         glVertexArrayAttribFormat(vertexArray, location, size, type, normalized, offset);
         glVertexArrayAttribBinding(vertexArray, location, 0);
     }
+
+    void SetIndexBuffer(GLuint buffer) {
+        if (buffer == appliedIndexBuffer) return;
+        appliedIndexBuffer = buffer;
+        glVertexArrayElementBuffer(vertexArray, buffer);
+    }
+
+    static GLenum IndexType(UINT size) { return size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
 
     static void Toggle(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
 

@@ -35,6 +35,7 @@ ID3DXMesh::ID3DXMesh(DWORD numFaces, DWORD numVertices, DWORD meshOptions, DWORD
 }
 
 ID3DXMesh::~ID3DXMesh() {
+    FreeGpuCopy();
     if (device != nullptr) device->Release();
 }
 
@@ -45,8 +46,9 @@ HRESULT ID3DXMesh::GetDevice(IDirect3DDevice9** out) {
     return S_OK;
 }
 
-HRESULT ID3DXMesh::LockVertexBuffer(DWORD, void** data) {
+HRESULT ID3DXMesh::LockVertexBuffer(DWORD flags, void** data) {
     if (data == nullptr) return D3DERR_INVALIDCALL;
+    Written(flags);
     *data = vertices.data();
     return S_OK;
 }
@@ -56,8 +58,9 @@ HRESULT ID3DXMesh::UnlockVertexBuffer() {
     return S_OK;
 }
 
-HRESULT ID3DXMesh::LockIndexBuffer(DWORD, void** data) {
+HRESULT ID3DXMesh::LockIndexBuffer(DWORD flags, void** data) {
     if (data == nullptr) return D3DERR_INVALIDCALL;
+    Written(flags);
     *data = indices.data();
     return S_OK;
 }
@@ -153,15 +156,54 @@ HRESULT ID3DXMesh::CloneMeshFVF(DWORD cloneOptions, DWORD cloneFvf, IDirect3DDev
     return S_OK;
 }
 
+void ID3DXMesh::Written(DWORD lockFlags) {
+    if ((lockFlags & D3DLOCK_READONLY) != 0 || !gpuCopyTried) return;
+    changesWhilePlaying = true;
+    FreeGpuCopy();
+}
+
+bool ID3DXMesh::KeepOnGpu() {
+    if (!gpuCopyTried && !changesWhilePlaying) {
+        gpuCopyTried = true;
+        // An index past the vertices would have the GPU read outside the copy: such a mesh
+        // stays in memory, where each draw is checked.
+        bool indicesValid = true;
+        for (DWORD corner = 0; corner < faceCount * 3 && indicesValid; ++corner) {
+            indicesValid = Index(corner) < vertexCount;
+        }
+        if (indicesValid && !vertices.empty() && !indices.empty()) {
+            RenderBackend& backend = device->Backend();
+            gpuVertices = backend.CreateBuffer(vertices.data(), vertices.size());
+            gpuIndices = gpuVertices != 0 ? backend.CreateBuffer(indices.data(), indices.size()) : 0;
+            if (gpuIndices == 0) FreeGpuCopy();
+        }
+    }
+    return gpuIndices != 0;
+}
+
+void ID3DXMesh::FreeGpuCopy() {
+    if (device == nullptr) return;
+    if (gpuVertices != 0) device->Backend().DeleteBuffer(gpuVertices);
+    if (gpuIndices != 0) device->Backend().DeleteBuffer(gpuIndices);
+    gpuVertices = gpuIndices = 0;
+}
+
 HRESULT ID3DXMesh::DrawSubset(DWORD attribId) {
     if (device == nullptr) return D3DERR_INVALIDCALL;
     device->SetFVF(fvf);
     bool wide = (options & D3DXMESH_32BIT) != 0;
+    D3DFORMAT indexFormat = wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
+    bool kept = KeepOnGpu();
     for (const D3DXATTRIBUTERANGE& range : attributeTable) {
         if (range.AttribId != attribId || range.VertexCount == 0) continue;
+        if (kept) {
+            device->DrawKeptTriangles(gpuVertices, vertexCount, layout.size, gpuIndices, indexFormat,
+                                      range.FaceStart * 3, range.FaceCount);
+            continue;
+        }
         const unsigned char* first = &indices[std::size_t(range.FaceStart) * 3 * (wide ? 4 : 2)];
         device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, range.VertexStart, range.VertexCount, range.FaceCount, first,
-                                       wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16, vertices.data(), layout.size);
+                                       indexFormat, vertices.data(), layout.size);
     }
     return S_OK;
 }

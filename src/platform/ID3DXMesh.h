@@ -87,6 +87,11 @@ public:
 
 private:
     void BuildAttributeTable();
+    // A write after the first draw: the mesh changes as it plays and streams from memory from now on.
+    void Written(DWORD lockFlags);
+    // Makes the GPU's copy at the first draw; false when the mesh draws from memory.
+    bool KeepOnGpu();
+    void FreeGpuCopy();
 
     DWORD faceCount;
     DWORD vertexCount;
@@ -100,6 +105,11 @@ private:
     std::vector<D3DXATTRIBUTERANGE> attributeTable;
     std::unique_ptr<MeshRayScene> rayScene;
     bool raySceneStale = true;
+    // The GPU's copy of the vertices and indices (0: none), made once at the first draw.
+    unsigned gpuVertices = 0;
+    unsigned gpuIndices = 0;
+    bool gpuCopyTried = false;
+    bool changesWhilePlaying = false;
 };
 
 HRESULT D3DXCreateMeshFVF(DWORD numFaces, DWORD numVertices, DWORD options, DWORD fvf, IDirect3DDevice9* device,

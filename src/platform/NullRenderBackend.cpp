@@ -25,6 +25,8 @@ public:
     void UploadTexture(unsigned, int, int, int, int, const std::uint32_t*) override {}
     void GenerateMipmaps(unsigned) override {}
     void DeleteTexture(unsigned) override {}
+    unsigned CreateBuffer(const void*, std::size_t) override { return 0; }
+    void DeleteBuffer(unsigned) override {}
 
 private:
     int width;

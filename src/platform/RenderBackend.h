@@ -1,6 +1,7 @@
 #pragma once
 // What the device hands to the GPU. The GL backend draws into the window; the null
 // backend draws nothing, for logic tests and machines without a display.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,9 @@ struct DrawState {
     unsigned effectProgram;  // 0: the built-in fixed-function program
 };
 
-// Vertices from user memory; indices optional (null: draw the vertices in order).
+// Vertices from user memory; indices optional (null: draw the vertices in order). Or both
+// from buffers the backend keeps (CreateBuffer): the vertices from the buffer's start, the
+// indices from indexOffset bytes in.
 struct DrawGeometry {
     DWORD primitiveType;  // D3DPRIMITIVETYPE
     const void* vertices;
@@ -37,6 +40,9 @@ struct DrawGeometry {
     UINT indexCount;
     UINT indexSize;  // 2 or 4
     int baseVertex;  // added to every index
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    std::size_t indexOffset = 0;
 };
 
 class RenderBackend {
@@ -67,6 +73,11 @@ public:
     // Fills every level below 0 from level 0.
     virtual void GenerateMipmaps(unsigned name) = 0;
     virtual void DeleteTexture(unsigned name) = 0;
+
+    // A copy of data that the GPU keeps, for vertices and indices that do not change: drawn
+    // from there, they cost no copying per draw. 0 when the backend keeps none.
+    virtual unsigned CreateBuffer(const void* data, std::size_t bytes) = 0;
+    virtual void DeleteBuffer(unsigned name) = 0;
 };
 
 // Null when the window has no display or OpenGL 4.5 is not available. The back buffer is
