@@ -14,8 +14,6 @@ constexpr int kFadePerFrame = 17;
 }  // namespace
 
 PathLight::PathLight() {
-    // Fed every frame a trail holds about 15 segments; room for more keeps steady play from allocating.
-    segments.reserve(32);
     texture = Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/skylidPath.png", 256, 256, 0);
     finishing = false;
 }

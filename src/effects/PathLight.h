@@ -1,8 +1,7 @@
 #pragma once
 #include <memory>
-#include <vector>
 
-#include "velokit/PolygonBoard.h"
+#include "effects/SegmentList.h"
 #include "velokit/TextureHolder.h"
 #include "world/EffectBase.h"
 
@@ -16,7 +15,7 @@ public:
 
     void AddSegment(const D3DXVECTOR3& point, const D3DXVECTOR3& side, const D3DXVECTOR3& otherSide);
 
-    std::vector<Velokit::PolygonBoard> segments;
+    SegmentList segments;
     std::weak_ptr<Velokit::TextureHolder> texture;
     // The owner has let go: the trail ends once its last segment has faded.
     bool finishing;

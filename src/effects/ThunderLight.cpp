@@ -6,16 +6,26 @@
 #include "app/GameRandom.h"
 #include "effects/EffectShapes.h"
 #include "velokit/ResourceCache.h"
+#include "world/ObjectMemory.h"
 
 namespace {
 
 // One or two growth steps before the bolt bends again.
 int DrawBranchCounter() { return GameRandom::Next() % 2 + 1; }
 
+// A storming cloud flashes every 5 frames and a bolt lasts at most 57 (growing 20, its last
+// piece fading 37 more): 12 alive for each cloud, and an area's clouds may storm together.
+constexpr std::size_t kMostAlive = 12 * 4;
+
 }  // namespace
 
 ThunderLight::ThunderLight() {
     texture = Velokit::ResourceCache::Instance().GetTexture("Resources/Texture/thunderLight.png", 256, 256, 0);
+}
+
+void* ThunderLight::operator new(std::size_t bytes) {
+    ObjectMemory::Reserve(bytes, kMostAlive);
+    return PathLight::operator new(bytes);
 }
 
 void ThunderLight::Start(const D3DXVECTOR3& position, const D3DXVECTOR3& offset) {

@@ -20,21 +20,31 @@ constexpr bool kRecycle = true;
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 4096;  // bigger objects are rare and go straight to the system
 
-// One list of free blocks per size, in steps of kGrain bytes; never shrunk, and never destroyed,
-// since objects may still be deleted while the program exits.
-std::vector<void*>& FreeBlocks(std::size_t bytes) {
-    static auto* lists = new std::vector<void*>[kLargest / kGrain + 1];
-    return lists[(bytes + kGrain - 1) / kGrain];
+// Per size, in steps of kGrain bytes: the list of free blocks and how many blocks were ever made.
+// Never shrunk, and never destroyed, since objects may still be deleted while the program exits.
+struct SizeClass {
+    std::vector<void*> free;
+    std::size_t made = 0;
+};
+
+SizeClass& ClassOf(std::size_t bytes) {
+    static auto* classes = new SizeClass[kLargest / kGrain + 1];
+    return classes[(bytes + kGrain - 1) / kGrain];
+}
+
+void* NewBlock(std::size_t bytes, SizeClass& size) {
+    ++size.made;
+    return ::operator new((bytes + kGrain - 1) / kGrain * kGrain);
 }
 
 }  // namespace
 
 void* ObjectMemory::Allocate(std::size_t bytes) {
     if (!kRecycle || bytes > kLargest) return ::operator new(bytes);
-    std::vector<void*>& blocks = FreeBlocks(bytes);
-    if (blocks.empty()) return ::operator new((bytes + kGrain - 1) / kGrain * kGrain);
-    void* memory = blocks.back();
-    blocks.pop_back();
+    SizeClass& size = ClassOf(bytes);
+    if (size.free.empty()) return NewBlock(bytes, size);
+    void* memory = size.free.back();
+    size.free.pop_back();
     return memory;
 }
 
@@ -44,5 +54,13 @@ void ObjectMemory::Release(void* memory, std::size_t bytes) {
         ::operator delete(memory);
         return;
     }
-    FreeBlocks(bytes).push_back(memory);
+    ClassOf(bytes).free.push_back(memory);
+}
+
+void ObjectMemory::Reserve(std::size_t bytes, std::size_t count) {
+    if (!kRecycle || bytes > kLargest) return;
+    SizeClass& size = ClassOf(bytes);
+    // Room in the list for every block, so that giving one back never allocates either.
+    size.free.reserve(count);
+    while (size.made < count) size.free.push_back(NewBlock(bytes, size));
 }

@@ -9,4 +9,7 @@ class ObjectMemory {
 public:
     static void* Allocate(std::size_t bytes);
     static void Release(void* memory, std::size_t bytes);
+    // Makes the blocks now, so that `count` objects of this size can be alive at once without
+    // asking the system for memory in the middle of a play. Blocks made earlier count toward it.
+    static void Reserve(std::size_t bytes, std::size_t count);
 };

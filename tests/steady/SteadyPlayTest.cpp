@@ -9,6 +9,7 @@
 #include "../e2e/GameRun.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
+#include "stage/Stage.h"
 
 namespace {
 
@@ -37,30 +38,64 @@ std::string Play() {
     return script.str();
 }
 
+// Runs every frame of the play in the data folder and lists those after the warm-up that
+// allocated, as " frame:count"; empty when none did. The play must end in the given area.
+std::string AllocatingFrames(const RunOptions& options, const std::string& data, int area, bool& drawn) {
+    ScriptedGame game;
+    if (!game.Start(Play(), options, std::getenv("DISPLAY") != nullptr, data)) {
+        ADD_FAILURE() << "the game did not start";
+        return "";
+    }
+    drawn = game.Drawn();
+    std::ostringstream allocating;
+    for (int frame = 1; frame <= kLast; ++frame) {
+        long before = AllocationCount();
+        if (!GameApp::Instance().RunFrame()) {
+            ADD_FAILURE() << "the game ended at frame " << frame;
+            break;
+        }
+        long made = AllocationCount() - before;
+        if (frame > kWarmUp && made != 0) allocating << " " << frame << ":" << made;
+    }
+    EXPECT_EQ(GameContext::Instance().sceneManager->Current()->SceneNumber(), 2) << "still playing";
+    EXPECT_EQ(GameContext::Instance().stage->CurrentArea(), area);
+    return allocating.str();
+}
+
 TEST(SteadyPlay, AFrameOfPlayAllocatesNothingAfterTheWarmUp) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "under AddressSanitizer world objects do not reuse memory, so that a use after delete shows";
 #endif
     RunOptions options;
     options.frames = kLast;
-    ScriptedGame game;
+    bool drawn = false;
     // The first layout's area 0, houses and the Skylid only: both rounds meet the same world.
-    ASSERT_TRUE(game.Start(Play(), options, std::getenv("DISPLAY") != nullptr,
-                           e2e::QuietStageData(e2e::ScratchDir("steady"))));
-    std::ostringstream allocating;
-    int frames = 0;
-    for (int frame = 1; frame <= kLast; ++frame) {
-        long before = AllocationCount();
-        ASSERT_TRUE(GameApp::Instance().RunFrame());
-        long made = AllocationCount() - before;
-        if (frame > kWarmUp && made != 0) {
-            ++frames;
-            allocating << " " << frame << ":" << made;
-        }
+    std::string frames = AllocatingFrames(options, e2e::QuietStageData(e2e::ScratchDir("steady")), 0, drawn);
+    EXPECT_EQ(frames, "") << (drawn ? "drawn" : "headless") << " frames that allocated (frame:count)";
+}
+
+// The stage as committed, entered in its second area: rain clouds flashing thunder and
+// raining, rain-men throwing water, insects, sun materials. The boy walks there from the
+// start, the changer of area 0 moved under his feet.
+TEST(SteadyPlay, AFrameAmongCloudsRainMenAndInsectsAllocatesNothingAfterTheWarmUp) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer world objects do not reuse memory, so that a use after delete shows";
+#endif
+    std::string data = e2e::LinkedData(e2e::ScratchDir("steady-enemies"));
+    std::string area0 = data + "/Stage/Area/area0.txt";
+    std::istringstream lines(e2e::ReadText(area0));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("changer,", 0) != 0) kept += line + "\n";
     }
-    EXPECT_EQ(GameContext::Instance().sceneManager->Current()->SceneNumber(), 2) << "still playing";
-    EXPECT_EQ(frames, 0) << (game.Drawn() ? "drawn" : "headless") << " frames that allocated (frame:count):"
-                         << allocating.str();
+    e2e::ReplaceText(area0, kept + "changer,20,0,0,0,0,20,0,0,0,0,20,0,0,2,-260,1,1,0\n");
+    RunOptions options;
+    options.frames = kLast;
+    bool drawn = false;
+    GameContext::Instance().SetSeedOverride(5);
+    std::string frames = AllocatingFrames(options, data, 1, drawn);
+    GameContext::Instance().SetSeedOverride(std::nullopt);
+    EXPECT_EQ(frames, "") << (drawn ? "drawn" : "headless") << " frames that allocated (frame:count)";
 }
 
 }  // namespace

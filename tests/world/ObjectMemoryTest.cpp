@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "Probe.h"
 #include "app/ZeroFilled.h"
 #include "world/ObjectMemory.h"
@@ -39,6 +40,28 @@ TEST(ObjectMemory, ADeletedObjectsMemoryServesTheNextOfItsSizeStillZeroFilled) {
     EXPECT_EQ(bigAgain->payload[199], 0);
     delete again;
     delete bigAgain;
+}
+
+TEST(ObjectMemory, ReservedBlocksLetThatManyObjectsLiveAtOnceWithoutAskingTheSystem) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer every block goes back to the system";
+#endif
+    constexpr std::size_t kBytes = 3000;  // a size no other object of this program has
+    ObjectMemory::Reserve(kBytes, 3);
+    long before = AllocationCount();
+    void* held[4] = {};
+    for (int i = 0; i < 3; ++i) held[i] = ObjectMemory::Allocate(kBytes);
+    for (int i = 0; i < 3; ++i) ObjectMemory::Release(held[i], kBytes);
+    EXPECT_EQ(AllocationCount() - before, 0) << "three made and given back from the reserve";
+
+    before = AllocationCount();
+    for (void*& block : held) block = ObjectMemory::Allocate(kBytes);
+    EXPECT_EQ(AllocationCount() - before, 1) << "a fourth at once goes to the system";
+    for (void* block : held) ObjectMemory::Release(block, kBytes);
+
+    before = AllocationCount();
+    ObjectMemory::Reserve(kBytes, 4);
+    EXPECT_EQ(AllocationCount() - before, 0) << "the four blocks made already count";
 }
 
 }  // namespace
