@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/D3D9.h"
+#include "platform/ClipVolume.h"
 #include "platform/ID3DXBuffer.h"
 #include "platform/MeshRayScene.h"
 
@@ -79,6 +80,7 @@ HRESULT ID3DXMesh::LockAttributeBuffer(DWORD, DWORD** data) {
 
 HRESULT ID3DXMesh::UnlockAttributeBuffer() {
     BuildAttributeTable();
+    if (gpuIndices != 0) BuildPieces();
     return S_OK;
 }
 
@@ -176,9 +178,56 @@ bool ID3DXMesh::KeepOnGpu() {
             gpuVertices = backend.CreateBuffer(vertices.data(), vertices.size());
             gpuIndices = gpuVertices != 0 ? backend.CreateBuffer(indices.data(), indices.size()) : 0;
             if (gpuIndices == 0) FreeGpuCopy();
+            if (gpuIndices != 0) BuildPieces();
         }
     }
     return gpuIndices != 0;
+}
+
+namespace {
+
+// Small enough that a ground of long rows of faces leaves out most of what is behind the
+// camera, large enough that testing the pieces costs far less than drawing them.
+constexpr DWORD kPieceFaces = 64;
+
+}  // namespace
+
+void ID3DXMesh::BuildPieces() {
+    pieces.clear();
+    for (const D3DXATTRIBUTERANGE& range : attributeTable) {
+        for (DWORD start = range.FaceStart; start < range.FaceStart + range.FaceCount; start += kPieceFaces) {
+            Piece piece{range.AttribId, start, std::min(kPieceFaces, range.FaceStart + range.FaceCount - start),
+                        Position(Index(start * 3)), Position(Index(start * 3))};
+            for (DWORD corner = start * 3; corner < (start + piece.faceCount) * 3; ++corner) {
+                const D3DXVECTOR3& p = Position(Index(corner));
+                piece.low = D3DXVECTOR3(std::min(piece.low.x, p.x), std::min(piece.low.y, p.y), std::min(piece.low.z, p.z));
+                piece.high =
+                    D3DXVECTOR3(std::max(piece.high.x, p.x), std::max(piece.high.y, p.y), std::max(piece.high.z, p.z));
+            }
+            pieces.push_back(piece);
+        }
+    }
+}
+
+// Neighbouring pieces that show are drawn together, in the order of their faces.
+void ID3DXMesh::DrawSeenPieces(DWORD attribId, const ClipVolume& seen, D3DFORMAT indexFormat) {
+    DWORD runStart = 0;
+    DWORD runEnd = 0;
+    auto drawRun = [&] {
+        if (runEnd > runStart) {
+            device->DrawKeptTriangles(gpuVertices, vertexCount, layout.size, gpuIndices, indexFormat, runStart * 3,
+                                      runEnd - runStart);
+        }
+    };
+    for (const Piece& piece : pieces) {
+        if (piece.attribId != attribId || !seen.MayShow(piece.low, piece.high)) continue;
+        if (piece.faceStart != runEnd) {
+            drawRun();
+            runStart = piece.faceStart;
+        }
+        runEnd = piece.faceStart + piece.faceCount;
+    }
+    drawRun();
 }
 
 void ID3DXMesh::FreeGpuCopy() {
@@ -188,12 +237,16 @@ void ID3DXMesh::FreeGpuCopy() {
     gpuVertices = gpuIndices = 0;
 }
 
-HRESULT ID3DXMesh::DrawSubset(DWORD attribId) {
+HRESULT ID3DXMesh::DrawSubset(DWORD attribId, const ClipVolume* seen) {
     if (device == nullptr) return D3DERR_INVALIDCALL;
     device->SetFVF(fvf);
     bool wide = (options & D3DXMESH_32BIT) != 0;
     D3DFORMAT indexFormat = wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
     bool kept = KeepOnGpu();
+    if (kept && seen != nullptr) {
+        DrawSeenPieces(attribId, *seen, indexFormat);
+        return S_OK;
+    }
     for (const D3DXATTRIBUTERANGE& range : attributeTable) {
         if (range.AttribId != attribId || range.VertexCount == 0) continue;
         if (kept) {

@@ -8,6 +8,7 @@
 #include "platform/D3D9.h"
 #include "platform/D3DXMath.h"
 
+class ClipVolume;
 class MeshRayScene;
 
 constexpr DWORD D3DFVF_POSITION_MASK = 0x400E;
@@ -74,7 +75,10 @@ public:
     HRESULT GetAttributeTable(D3DXATTRIBUTERANGE* table, DWORD* size) const;
     HRESULT CloneMeshFVF(DWORD cloneOptions, DWORD cloneFvf, IDirect3DDevice9* cloneDevice, ID3DXMesh** clone) const;
     // Draws the faces of one attribute with the device's current states.
-    HRESULT DrawSubset(DWORD attribId);
+    HRESULT DrawSubset(DWORD attribId) { return DrawSubset(attribId, nullptr); }
+    // Not D3DX: the same, leaving out the runs of faces that `seen` (the transform the vertices
+    // go through) cannot show; null leaves out nothing.
+    HRESULT DrawSubset(DWORD attribId, const ClipVolume* seen);
 
     // Not D3DX: read access for the ray scene and the helpers.
     DWORD Index(DWORD corner) const;
@@ -92,6 +96,8 @@ private:
     // Makes the GPU's copy at the first draw; false when the mesh draws from memory.
     bool KeepOnGpu();
     void FreeGpuCopy();
+    void BuildPieces();
+    void DrawSeenPieces(DWORD attribId, const ClipVolume& seen, D3DFORMAT indexFormat);
 
     DWORD faceCount;
     DWORD vertexCount;
@@ -110,6 +116,16 @@ private:
     unsigned gpuIndices = 0;
     bool gpuCopyTried = false;
     bool changesWhilePlaying = false;
+    // The faces of the GPU's copy in runs of one attribute, each with the box round its corners,
+    // so that a draw can leave out what lies outside the picture.
+    struct Piece {
+        DWORD attribId;
+        DWORD faceStart;
+        DWORD faceCount;
+        D3DXVECTOR3 low;
+        D3DXVECTOR3 high;
+    };
+    std::vector<Piece> pieces;
 };
 
 HRESULT D3DXCreateMeshFVF(DWORD numFaces, DWORD numVertices, DWORD options, DWORD fvf, IDirect3DDevice9* device,

@@ -11,9 +11,9 @@ void ModelShader::Init() {
 }
 
 // A failed compile leaves no effect: those meshes are then not drawn, the game goes on.
-void ModelShader::DrawMesh(const CMesh& mesh) {
+void ModelShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen) {
     if (effect == nullptr) return;
-    DrawSubsets(*effect, "Tech", mesh, [&](int i) {
+    DrawSubsets(*effect, "Tech", mesh, seen, [&](int i) {
         effect->SetTexture("MateDiffuseTex", TextureOrFallback(mesh, i, fallbackTexture));
         D3DXVECTOR4 diffuse = AsVector(mesh.materials[i].Diffuse);
         effect->SetVector("MateDiffuse", &diffuse);
@@ -34,7 +34,8 @@ void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>
     effect->SetMatrix("mP", &projection);
     effect->SetMatrix("mV", &view);
     effect->SetMatrix("mW", &world);
-    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held);
+    ClipVolume seen(world * view * projection);
+    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held, &seen);
 }
 
 void ModelShader::Release() {

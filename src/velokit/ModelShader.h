@@ -3,6 +3,7 @@
 // textured material lit by light 0.
 #include <memory>
 
+#include "platform/ClipVolume.h"
 #include "platform/D3DXEffect.h"
 #include "velokit/CMesh.h"
 #include "velokit/CTexture.h"
@@ -13,8 +14,9 @@ class ModelShader {
 public:
     // Compiles FxFiles/ModelShader.fx; a failure is shown and the game goes on without it.
     void Init();
-    // Every subset with technique "Tech"; the caller has set the matrices and light 0.
-    void DrawMesh(const CMesh& mesh);
+    // Every subset with technique "Tech"; the caller has set the matrices and light 0. With
+    // `seen` (those matrices together) what they cannot show is left out.
+    void DrawMesh(const CMesh& mesh, const ClipVolume* seen = nullptr);
     // The draw every model-shaded object makes: light 0 and the device's view and projection,
     // the object's world matrix, then its mesh (nothing once the reference has expired).
     void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh);

@@ -13,7 +13,7 @@ void ReflectionShader::Init() {
     CreateWhiteFallback(fallbackTexture);
 }
 
-void ReflectionShader::DrawMesh(const CMesh& mesh) {
+void ReflectionShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen) {
     if (effect == nullptr) return;
     EffectLight light = ReadLight0();
     effect->SetVector("lightDir", &light.direction);
@@ -26,7 +26,7 @@ void ReflectionShader::DrawMesh(const CMesh& mesh) {
     effect->SetMatrix("mView", &camera.view);
     effect->SetMatrix("mProj", &camera.projection);
 
-    DrawSubsets(*effect, "techReflection", mesh, [&](int i) {
+    DrawSubsets(*effect, "techReflection", mesh, seen, [&](int i) {
         const D3DMATERIAL9& material = mesh.materials[i];
         effect->SetTexture("diffuseTex", TextureOrFallback(mesh, i, fallbackTexture));
         effect->SetTexture("cubeTex", cubeTexture);
@@ -42,7 +42,9 @@ void ReflectionShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<C
     if (effect == nullptr) return;
     effect->SetMatrix("mWorld", &world);
     effect->SetFloat("refPower", kRefPower);
-    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held);
+    const Camera& camera = *GameContext::Instance().camera;
+    ClipVolume seen(world * camera.view * camera.projection);
+    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held, &seen);
 }
 
 void ReflectionShader::Release() {

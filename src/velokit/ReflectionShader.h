@@ -3,6 +3,7 @@
 // place): the lit material mixed with the sky's cube map, and light 0's highlight.
 #include <memory>
 
+#include "platform/ClipVolume.h"
 #include "platform/D3DXEffect.h"
 #include "velokit/CMesh.h"
 #include "velokit/CTexture.h"
@@ -18,8 +19,9 @@ public:
     // game goes on.
     void Init();
     // Every subset with technique "techReflection"; the caller has set "mWorld" and "refPower".
-    // Light 0 and the camera are read here.
-    void DrawMesh(const CMesh& mesh);
+    // Light 0 and the camera are read here. With `seen` (world, view and projection together)
+    // what they cannot show is left out.
+    void DrawMesh(const CMesh& mesh, const ClipVolume* seen = nullptr);
     // The draw every reflective object makes: its world matrix and kRefPower, then its mesh.
     void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh);
     void Release();

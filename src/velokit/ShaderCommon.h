@@ -1,5 +1,6 @@
 #pragma once
 // What the model and reflection shaders do alike.
+#include "platform/ClipVolume.h"
 #include "platform/D3DXEffect.h"
 #include "velokit/CMesh.h"
 #include "velokit/CTexture.h"
@@ -24,16 +25,18 @@ IDirect3DTexture9* TextureOrFallback(const CMesh& mesh, int material, const CTex
 void CreateWhiteFallback(CTexture& fallback);
 
 // One Begin/End and pass 0 around every subset of the mesh; setMaterial(i) sets material i's
-// parameters, which are then committed before subset i is drawn.
+// parameters, which are then committed before subset i is drawn. With `seen`, the transform
+// the effect puts the mesh through, the faces it cannot show are left out.
 template <typename SetMaterial>
-void DrawSubsets(ID3DXEffect& effect, const char* technique, const CMesh& mesh, SetMaterial setMaterial) {
+void DrawSubsets(ID3DXEffect& effect, const char* technique, const CMesh& mesh, const ClipVolume* seen,
+                 SetMaterial setMaterial) {
     effect.SetTechnique(technique);
     effect.Begin(nullptr, 0);
     effect.BeginPass(0);
     for (int i = 0; i < mesh.materialCount; ++i) {
         setMaterial(i);
         effect.CommitChanges();
-        mesh.mesh->DrawSubset(static_cast<DWORD>(i));
+        mesh.mesh->DrawSubset(static_cast<DWORD>(i), seen);
     }
     effect.EndPass();
     effect.End();

@@ -4,6 +4,8 @@
 
 #include "Fixtures.h"
 #include "app/GraphicsDevice.h"
+#include "platform/ClipVolume.h"
+#include "platform/ID3DXMesh.h"
 #include "platform/ImageFile.h"
 #include "platform/Window.h"
 #include "velokit/CMesh.h"
@@ -69,6 +71,71 @@ TEST_F(MeshDrawTest, CubeShowsItsTexturedSideAndItsPlainSide) {
     EXPECT_EQ(At(640 + offset, 360), 0xFFFFFFu);
     EXPECT_EQ(At(640, 360), 0x0000FFu);
     EXPECT_EQ(At(20, 20), 0x0000FFu);
+}
+
+// A floor of 128 x 128 quads, each a colour of its own, far wider than the view.
+ID3DXMesh* MakeFloor(IDirect3DDevice9* device) {
+    constexpr int kCells = 128;
+    struct Vertex {
+        float x, y, z;
+        D3DCOLOR color;
+        float u, v;
+    };
+    ID3DXMesh* floor = nullptr;
+    EXPECT_EQ(D3DXCreateMeshFVF(kCells * kCells * 2, kCells * kCells * 4, D3DXMESH_MANAGED | D3DXMESH_32BIT,
+                                D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, device, &floor),
+              S_OK);
+    Vertex* vertices = nullptr;
+    DWORD* indices = nullptr;
+    floor->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices));
+    floor->LockIndexBuffer(0, reinterpret_cast<void**>(&indices));
+    for (int j = 0; j < kCells; ++j) {
+        for (int i = 0; i < kCells; ++i) {
+            int cell = j * kCells + i;
+            float x = (i - kCells / 2) * 2.0f;
+            float z = (j - kCells / 2) * 2.0f;
+            D3DCOLOR color = 0xFF000000u | static_cast<D3DCOLOR>(cell * 2654435761u >> 8);
+            Vertex* v = &vertices[cell * 4];
+            v[0] = {x, -2, z, color, 0, 0};
+            v[1] = {x, -2, z + 2, color, 0, 1};
+            v[2] = {x + 2, -2, z + 2, color, 1, 1};
+            v[3] = {x + 2, -2, z, color, 1, 0};
+            DWORD* f = &indices[cell * 6];
+            DWORD at = static_cast<DWORD>(cell * 4);
+            f[0] = at, f[1] = at + 1, f[2] = at + 2, f[3] = at, f[4] = at + 2, f[5] = at + 3;
+        }
+    }
+    floor->UnlockIndexBuffer();
+    floor->UnlockVertexBuffer();
+    return floor;
+}
+
+TEST_F(MeshDrawTest, LeavingOutWhatTheViewCannotShowChangesNoPixel) {
+    ID3DXMesh* floor = MakeFloor(Device());
+    D3DXMATRIX world, view, projection;
+    D3DXMatrixIdentity(&world);
+    Device()->SetTransform(D3DTS_WORLD, &world);
+    Device()->GetTransform(D3DTS_VIEW, &view);
+    Device()->GetTransform(D3DTS_PROJECTION, &projection);
+    ClipVolume seen(world * view * projection);
+    floor->DrawSubset(0, &seen);
+    ReadBack("mesh_floor_seen.png");
+    std::vector<std::uint8_t> seenPixels = pixels;
+    Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
+    floor->DrawSubset(0);
+    ReadBack("mesh_floor_whole.png");
+    EXPECT_TRUE(seenPixels == pixels) << "the same picture with and without the pieces out of view";
+    EXPECT_NE(At(640, 700), 0x0000FFu) << "the floor shows below the camera";
+    EXPECT_EQ(At(640, 20), 0x0000FFu) << "and not above the horizon";
+    // Told the floor lies far off to the side, the draw leaves every piece out.
+    D3DXMATRIX away;
+    D3DXMatrixTranslation(&away, 10000, 0, 0);
+    ClipVolume wrong(away * view * projection);
+    Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
+    floor->DrawSubset(0, &wrong);
+    ReadBack("mesh_floor_none.png");
+    EXPECT_EQ(At(640, 700), 0x0000FFu);
+    floor->Release();
 }
 
 TEST_F(MeshDrawTest, SkinnedStripBendsWhereItsSpineMoves) {

@@ -1,0 +1,44 @@
+#include "platform/ClipVolume.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Each side as a sum of the clip coordinates x, y, z, w.
+constexpr float kSideWeights[6][4] = {
+    {1, 0, 0, 1}, {-1, 0, 0, 1},  // left, right
+    {0, 1, 0, 1}, {0, -1, 0, 1},  // bottom, top
+    {0, 0, 1, 0}, {0, 0, -1, 1},  // near, far
+};
+
+// Far more than the float rounding of any order of the same products.
+constexpr float kRoundingShare = 1e-3f;
+
+}  // namespace
+
+ClipVolume::ClipVolume(const D3DXMATRIX& m) {
+    for (int s = 0; s < 6; ++s) {
+        const float* k = kSideWeights[s];
+        for (int i = 0; i < 3; ++i) {
+            sides[s].a[i] = k[0] * m(i, 0) + k[1] * m(i, 1) + k[2] * m(i, 2) + k[3] * m(i, 3);
+        }
+        sides[s].b = k[0] * m(3, 0) + k[1] * m(3, 1) + k[2] * m(3, 2) + k[3] * m(3, 3);
+    }
+}
+
+bool ClipVolume::MayShow(const D3DXVECTOR3& low, const D3DXVECTOR3& high) const {
+    const float lows[3] = {low.x, low.y, low.z};
+    const float highs[3] = {high.x, high.y, high.z};
+    for (const Side& side : sides) {
+        // The corner of the box furthest inside this side, and the size of the terms summed.
+        float most = side.b;
+        float size = std::fabs(side.b);
+        for (int i = 0; i < 3; ++i) {
+            most += side.a[i] * (side.a[i] > 0 ? highs[i] : lows[i]);
+            size += std::fabs(side.a[i]) * std::max(std::fabs(lows[i]), std::fabs(highs[i]));
+        }
+        if (most < -kRoundingShare * size) return false;
+    }
+    return true;
+}
