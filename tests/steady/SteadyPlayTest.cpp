@@ -98,4 +98,17 @@ TEST(SteadyPlay, AFrameAmongCloudsRainMenAndInsectsAllocatesNothingAfterTheWarmU
     EXPECT_EQ(frames, "") << (drawn ? "drawn" : "headless") << " frames that allocated (frame:count)";
 }
 
+// The scene drawn smaller and scaled up under the HUD: its own target was made at the start.
+TEST(SteadyPlay, AtHalfScaleAFrameOfPlayAllocatesNothingAfterTheWarmUp) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer world objects do not reuse memory, so that a use after delete shows";
+#endif
+    RunOptions options;
+    options.frames = kLast;
+    options.renderScale = 0.5f;
+    bool drawn = false;
+    std::string frames = AllocatingFrames(options, e2e::QuietStageData(e2e::ScratchDir("steady-half")), 0, drawn);
+    EXPECT_EQ(frames, "") << (drawn ? "drawn" : "headless") << " frames that allocated (frame:count)";
+}
+
 }  // namespace
