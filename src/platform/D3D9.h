@@ -256,8 +256,8 @@ private:
 // texture or sampler; it only feeds the vertex attributes at these fixed locations:
 //   0 position (vec3), 1 normal (vec3), 2 texcoord0 (vec2), 3 diffuse (vec4 from ARGB, 0..1).
 // Attributes the vertex format lacks are left disabled. Effect code binds its own textures (GLName())
-// and sets its own uniforms; it leaves depth, blend, stencil and cull state to the device, which
-// remembers what it last gave GL.
+// and sets its own uniforms (glProgramUniform*); it leaves depth, blend, stencil and cull state,
+// the current program and unit 0 to the device, which remembers what it last gave GL.
 class IDirect3DDevice9 : public ComObject {
 public:
     IDirect3DDevice9(RenderBackend* backend, const D3DPRESENT_PARAMETERS& parameters);

@@ -1,7 +1,9 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/ClipVolume.h"
 #include "platform/D3D9.h"
 #include "platform/Window.h"
 
@@ -202,6 +204,27 @@ bool IndicesWithin(const void* data, UINT count, UINT first, UINT end) {
     return true;
 }
 
+// Few enough vertices that testing them costs less than the draw they may spare.
+constexpr UINT kFewVertices = 64;
+
+// A fixed-function draw of a few vertices (an effect's quad off to one side of the camera) that
+// lies wholly outside the picture: leaving it out changes no pixel.
+bool OutOfSight(const DrawState& state, const DrawGeometry& geometry) {
+    if (state.effectProgram != 0 || geometry.vertexCount > kFewVertices) return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(geometry.vertices);
+    D3DXVECTOR3 low;
+    std::memcpy(&low, bytes, sizeof low);
+    D3DXVECTOR3 high = low;
+    for (UINT i = 1; i < geometry.vertexCount; ++i) {
+        D3DXVECTOR3 p;
+        std::memcpy(&p, bytes + std::size_t{i} * geometry.stride, sizeof p);
+        low = D3DXVECTOR3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = D3DXVECTOR3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    ClipVolume seen(D3DXMATRIX(state.world) * D3DXMATRIX(state.view) * D3DXMATRIX(state.projection));
+    return !seen.MayShow(low, high);
+}
+
 UINT FvfSize(DWORD fvf) {
     return ((fvf & D3DFVF_XYZ) ? 12 : 0) + ((fvf & D3DFVF_NORMAL) ? 12 : 0) + ((fvf & D3DFVF_DIFFUSE) ? 4 : 0) +
            ((fvf & D3DFVF_TEX1) ? 8 : 0);
@@ -226,6 +249,7 @@ HRESULT IDirect3DDevice9::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawG
     } else {
         geometry.vertexCount = count;
     }
+    if (OutOfSight(state, geometry)) return S_OK;
     backend->Draw(state, geometry);
     return S_OK;
 }

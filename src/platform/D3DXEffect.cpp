@@ -145,6 +145,8 @@ HRESULT ID3DXEffect::SetValue(D3DXHANDLE parameter, const void* data, UINT bytes
         bytes > static_cast<UINT>(FloatCount(p->decl.type)) * sizeof(float)) {
         return D3DERR_INVALIDCALL;
     }
+    // Every object sets the same camera and light: the program has them already.
+    if (!p->dirty && std::memcmp(p->value, data, bytes) == 0) return S_OK;
     std::memcpy(p->value, data, bytes);
     p->dirty = true;
     return S_OK;

@@ -300,10 +300,10 @@ bool Changed(const T (&now)[N], const T (&before)[N], bool valid) {
 }
 }  // namespace
 
-bool FixedFunctionProgram::Use(const DrawState& state) {
+GLuint FixedFunctionProgram::Use(const DrawState& state) {
     Uniforms u = UniformsFor(state);
     Variant* variant = Find(u.states);
-    if (variant == nullptr) return false;
+    if (variant == nullptr) return 0;
     GLuint program = variant->program;
     const Uniforms& sent = variant->uploaded;
     bool valid = variant->uploadedValid;
@@ -317,6 +317,5 @@ bool FixedFunctionProgram::Use(const DrawState& state) {
     if (Changed(u.scalars, sent.scalars, valid)) glProgramUniform1fv(program, variant->scalarsAt, 2, u.scalars);
     variant->uploaded = u;
     variant->uploadedValid = true;
-    glUseProgram(program);
-    return true;
+    return program;
 }

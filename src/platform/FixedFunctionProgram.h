@@ -18,9 +18,10 @@ public:
 
     // False (with a message on standard error) when the driver rejects the program.
     bool Build();
-    // Makes the program current with the state of this draw; sends only what changed.
-    // False when no program could be built for it (the draw is then left out).
-    bool Use(const DrawState& state);
+    // The program for the state of this draw, its uniforms brought up to date (only what
+    // changed is sent); the caller makes it current. 0 when no program could be built for it
+    // (the draw is then left out).
+    GLuint Use(const DrawState& state);
 
     // The program's uniforms as the device state gives them.
     struct Uniforms {

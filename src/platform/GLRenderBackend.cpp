@@ -212,12 +212,14 @@ public:
     void Draw(const DrawState& state, const DrawGeometry& geometry) override {
         ApplyRenderStates(state.renderStates);
         if (state.effectProgram != 0) {
-            glUseProgram(state.effectProgram);
-            glBindSampler(0, 0);
+            UseProgram(state.effectProgram);
+            BindSampler0(0);
         } else {
-            if (!fixedFunction.Use(state)) return;
+            GLuint program = fixedFunction.Use(state);
+            if (program == 0) return;
+            UseProgram(program);
             ApplySampler(state.samplerStates);
-            glBindTextureUnit(0, state.texture);
+            BindTexture0(state.texture);
         }
         glBindVertexArray(vertexArray);
         GLenum mode = PrimitiveMode(geometry.primitiveType);
@@ -316,6 +318,8 @@ public:
     }
     void DeleteTexture(unsigned name) override {
         GLuint texture = name;
+        // GL unbinds it; a texture made later may get the same name.
+        if (texture == appliedTexture0) appliedTexture0 = 0;
         glDeleteTextures(1, &texture);
     }
 
@@ -354,8 +358,24 @@ private:
         glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
     }
 
+    void UseProgram(GLuint program) {
+        if (program == appliedProgram) return;
+        appliedProgram = program;
+        glUseProgram(program);
+    }
+    void BindSampler0(GLuint name) {
+        if (name == appliedSampler0) return;
+        appliedSampler0 = name;
+        glBindSampler(0, name);
+    }
+    void BindTexture0(GLuint name) {
+        if (name == appliedTexture0) return;
+        appliedTexture0 = name;
+        glBindTextureUnit(0, name);
+    }
+
     void ApplySampler(const DWORD* ss) {
-        glBindSampler(0, sampler);
+        BindSampler0(sampler);
         constexpr std::size_t kBytes = sizeof(DWORD) * DrawState::kSamplerStateCount;
         if (samplerApplied && std::memcmp(ss, appliedSampler, kBytes) == 0) return;
         std::memcpy(appliedSampler, ss, kBytes);
@@ -427,6 +447,9 @@ private:
     UINT appliedStride = 0;
     GLuint appliedVertexBuffer = 0;
     GLuint appliedIndexBuffer = 0;
+    GLuint appliedProgram = 0;
+    GLuint appliedSampler0 = 0;
+    GLuint appliedTexture0 = 0;
 };
 
 }  // namespace

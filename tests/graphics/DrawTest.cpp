@@ -37,6 +37,9 @@ TEST_F(Draw, UnlitBoardCoversThePixelsOfItsProjection) {
         {0, 0, {460, 180, 820, 540}},
         {5, 0, {640, 180, 1000, 540}},
         {0, -5, {460, 360, 820, 720}},
+        // Mostly outside the view: the part inside is still drawn.
+        {-19, 0, {0, 180, 136, 540}},
+        {0, 13, {460, 0, 820, 72}},
     };
     SetCamera();
     Device()->SetRenderState(D3DRS_LIGHTING, 0);

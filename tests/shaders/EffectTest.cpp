@@ -228,6 +228,39 @@ TEST_F(EffectDraw, ParametersReachTheProgramAndCommitChangesUpdatesThem) {
     EXPECT_EQ(Device()->EffectProgram(), 0u) << "the fixed-function program is back";
 }
 
+TEST_F(EffectDraw, TheLastValueSetIsTheOneCommittedEvenWhenItIsTheOneTheProgramHas) {
+    IDirect3DTexture9* green = SolidTexture(Device(), 0xFF00FF00u);
+    effect->SetTexture("tex", green);
+    green->Release();
+    D3DXVECTOR4 white(1, 1, 1, 1), half(0.5f, 0.5f, 0.5f, 1);
+    effect->SetVector("tint", &white);
+    effect->SetFloat("bias", 0);
+    ASSERT_EQ(effect->Begin(nullptr, 0), S_OK);
+    ASSERT_EQ(effect->BeginPass(0), S_OK);
+    const struct {
+        const char* what;
+        const D3DXVECTOR4* first;
+        const D3DXVECTOR4* then;
+        Rgba shown;
+    } steps[] = {
+        {"the same value again", &white, &white, {0, 255, 0, 255}},
+        {"changed and changed back before the commit", &half, &white, {0, 255, 0, 255}},
+        {"changed", &half, &half, {0, 128, 0, 255}},
+        {"back to the first", &white, &white, {0, 255, 0, 255}},
+    };
+    for (const auto& step : steps) {
+        effect->SetVector("tint", step.first);
+        effect->SetVector("tint", step.then);
+        effect->CommitChanges();
+        ClearBlue();
+        DrawSquare();
+        ReadBack();
+        EXPECT_TRUE(Near(At(640, 360), step.shown)) << step.what << ": " << ToString(At(640, 360));
+    }
+    effect->EndPass();
+    effect->End();
+}
+
 TEST_F(EffectDraw, EachPassBindsItsOwnTexturesAgain) {
     Loaded other = Load(Device(), WriteEffect("Other.fx", kProbe));
     ASSERT_EQ(other.result, S_OK) << other.errors;
