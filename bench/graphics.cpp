@@ -1,13 +1,17 @@
-// One frame of 2,000 textured boards and 500 sprites, against the 16 ms frame budget.
-// Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_graphics
+// One frame of 2,000 textured boards and 500 sprites, against the 16 ms frame budget; and
+// the draw calls of a ground of 32,768 faces, kept on the GPU, whole or only what the camera
+// can see. Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_graphics
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "BenchDisplay.h"
 #include "app/GraphicsDevice.h"
+#include "platform/ClipVolume.h"
+#include "platform/ID3DXMesh.h"
 #include "velokit/CTexture.h"
 #include "velokit/TexturePolygonBoard.h"
 
@@ -84,7 +88,74 @@ void FrameOfBoardsAndSprites(benchmark::State& state) {
     holder.reset();
 }
 
+// A ground as the terrain generator lays it: a grid of 128 x 128 cells of 5 units, rows of
+// faces one after the other, every vertex shared by the cells around it.
+ID3DXMesh* MakeGround(IDirect3DDevice9* device) {
+    constexpr int kCells = 128;
+    constexpr int kSide = kCells + 1;
+    struct Vertex {
+        float x, y, z;
+        D3DCOLOR color;
+        float u, v;
+    };
+    ID3DXMesh* ground = nullptr;
+    D3DXCreateMeshFVF(kCells * kCells * 2, kSide * kSide, D3DXMESH_MANAGED | D3DXMESH_32BIT,
+                      D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, device, &ground);
+    Vertex* vertices = nullptr;
+    DWORD* indices = nullptr;
+    ground->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices));
+    for (int j = 0; j < kSide; ++j) {
+        for (int i = 0; i < kSide; ++i) {
+            float x = static_cast<float>(i - kCells / 2) * 5;
+            float z = static_cast<float>(j - kCells / 2) * 5;
+            vertices[j * kSide + i] = {x, 3 * std::sin(x * 0.05f) * std::cos(z * 0.04f), z,
+                                       0xFF000000u | static_cast<D3DCOLOR>(i * 2 << 8 | j * 2), x * 0.1f, z * 0.1f};
+        }
+    }
+    ground->UnlockVertexBuffer();
+    ground->LockIndexBuffer(0, reinterpret_cast<void**>(&indices));
+    for (int j = 0; j < kCells; ++j) {
+        for (int i = 0; i < kCells; ++i) {
+            DWORD a = static_cast<DWORD>(j * kSide + i);
+            DWORD* f = &indices[(j * kCells + i) * 6];
+            f[0] = a, f[1] = a + kSide, f[2] = a + kSide + 1, f[3] = a, f[4] = a + kSide + 1, f[5] = a + 1;
+        }
+    }
+    ground->UnlockIndexBuffer();
+    return ground;
+}
+
+// range(0): 1 leaves out the faces the camera cannot see. The camera stands in the middle of
+// the ground, 10 up, looking along it: most of it lies beside or behind.
+void DrawCallsOfAGround(benchmark::State& state) {
+    BenchDisplay display(state);
+    if (!display.Ready()) return;
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    ID3DXMesh* ground = MakeGround(device);
+    D3DXMATRIX world, view, projection;
+    D3DXMatrixIdentity(&world);
+    D3DXVECTOR3 eye(0, 10, 0), at(0, 5, 50), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 3, 1280.0f / 720.0f, 0.1f, 3000.0f);
+    device->SetTransform(D3DTS_WORLD, &world);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    ClipVolume seen(world * view * projection);
+    bool culled = state.range(0) != 0;
+    for (auto _ : state) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0);
+        ground->DrawSubset(0, culled ? &seen : nullptr);
+        // Only the calls are timed, as the game's draw time counts them; the GPU then catches up.
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    ground->Release();
+}
+
 }  // namespace
 
+BENCHMARK(DrawCallsOfAGround)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(FrameOfBoardsAndSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_MAIN();
