@@ -25,12 +25,20 @@ float RenderScaleChoice::FrameTook(double milliseconds) {
     std::nth_element(sorted, sorted + kWindow / 2, sorted + kWindow);
     double median = sorted[kWindow / 2];
     if (median > budget) {
-        step = std::min(step + 1, kStepCount - 1);
-    } else if (step > 0) {
-        // The pixels grow with the square of the scale; the rest of the frame does not, so
-        // this guess errs on the slow side.
-        double growth = kSteps[step - 1] / kSteps[step];
-        if (median * growth * growth < kHeadroom * budget) --step;
+        // Far over the budget it goes down as far as the guess says at once, so that a slow
+        // machine is not played slowly for several seconds; at least one step.
+        int down = std::min(step + 1, kStepCount - 1);
+        while (down < kStepCount - 1 && Guess(median, step, down) > budget) ++down;
+        step = down;
+    } else if (step > 0 && Guess(median, step, step - 1) < kHeadroom * budget) {
+        --step;
     }
     return Scale();
+}
+
+double RenderScaleChoice::Guess(double milliseconds, int from, int to) {
+    // The pixels go with the square of the scale; the rest of the frame does not, so the
+    // guess errs on the slow side going up and on the fast side going down.
+    double growth = kSteps[to] / kSteps[from];
+    return milliseconds * growth * growth;
 }

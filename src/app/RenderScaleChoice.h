@@ -3,7 +3,8 @@
 // line, or chosen from the frames' own times: a slow machine (a software renderer, a weak
 // GPU) draws the scene smaller rather than let the game, which counts frames, slow down.
 // Judged on the median of whole windows of frames at one scale, so that a long frame (an
-// area loading) changes nothing and a change never flickers back.
+// area loading) changes nothing; going back up asks for much more room than going down
+// left, so that a change never flickers back.
 class RenderScaleChoice {
 public:
     static constexpr float kSteps[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
@@ -26,6 +27,9 @@ public:
     float FrameTook(double milliseconds);
 
 private:
+    // A frame of the given time at step from, guessed at step to.
+    static double Guess(double milliseconds, int from, int to);
+
     double budget;
     bool automatic = false;
     float fixed = 1;

@@ -31,6 +31,9 @@ TEST(RenderScaleChoice, StepsDownWhenFramesRunLongAndBackUpOnlyWithClearHeadroom
     const Case cases[] = {
         {"fast frames stay at full size", {{600, 9}}, 1.0f},
         {"a slow window of frames is one step down", {{60, 20}}, 0.85f},
+        // 25 ms would be 18 ms at 0.85, 12.3 ms at 0.7; 45 ms still 16.2 ms at 0.6.
+        {"further over the budget, down as far as it takes at once", {{60, 25}}, 0.7f},
+        {"far over it, down to the smallest step at once", {{60, 45}}, 0.5f},
         {"a window not yet full changes nothing", {{59, 40}}, 1.0f},
         {"two slow windows, two steps", {{120, 20}}, 0.7f},
         {"very slow frames stop at the smallest step", {{1200, 80}}, 0.5f},
@@ -43,7 +46,7 @@ TEST(RenderScaleChoice, StepsDownWhenFramesRunLongAndBackUpOnlyWithClearHeadroom
         {"with clear headroom it climbs back a step at a time", {{240, 40}, {60, 5}}, 0.6f},
         {"and all the way up", {{240, 40}, {600, 4}}, 1.0f},
         // Down while the frames are slow, back up once the slow stretch is over.
-        {"a slow stretch and its end", {{60, 30}, {60, 30}, {120, 6}}, 1.0f},
+        {"a slow stretch and its end", {{60, 30}, {60, 30}, {240, 6}}, 1.0f},
     };
     for (const Case& c : cases) {
         RenderScaleChoice choice;
