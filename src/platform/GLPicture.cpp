@@ -49,6 +49,17 @@ void FreeTarget(unsigned framebuffer, unsigned colour, unsigned depthStencil) {
 GLPicture::GLPicture(int w, int h) : width(w), height(h), drawWidth(w), drawHeight(h) {
     MakeTarget(width, height, framebuffer, colour, depthStencil);
     MakeTarget(width, height, sceneFramebuffer, sceneColour, sceneDepthStencil);
+    // The window's own back buffer can stand for the picture only when it draws the same:
+    // no alpha (destination alpha reads 1), and depth and stencil as deep.
+    auto bits = [](GLenum attachment, GLenum name) {
+        GLint size = -1;
+        glGetNamedFramebufferAttachmentParameteriv(0, attachment, name, &size);
+        return size;
+    };
+    windowDrawsAlike = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0 &&
+                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                       bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
+                       bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
     Bind(framebuffer, width, height);
 }
 
@@ -74,10 +85,14 @@ void GLPicture::Bind(unsigned target, int w, int h) {
     drawHeight = h;
 }
 
-void GLPicture::BeginFrame(float scale) {
+void GLPicture::BeginFrame(float scale, int windowWidth, int windowHeight) {
     int w = ScaledSize(width, scale);
     int h = ScaledSize(height, scale);
     sceneSmaller = w != width || h != height;
+    // A smaller scene is scaled up straight into a window of the picture's size, and the 2-D
+    // drawn there, which spares copying the whole picture once more. At full size the picture
+    // stays offscreen, so that it comes out the same to the bit whatever the window.
+    intoWindow = sceneSmaller && windowDrawsAlike && windowWidth == width && windowHeight == height;
     if (sceneSmaller) {
         Bind(sceneFramebuffer, w, h);
     } else {
@@ -101,24 +116,31 @@ bool GLPicture::BeginOverlay() {
         glCopyImageSubData(sceneColour, GL_RENDERBUFFER, 0, 0, h - 1, 0, sceneColour, GL_RENDERBUFFER, 0, 0, h, 0,
                            std::min(w + 1, width), 1, 1);
     }
-    glBlitNamedFramebuffer(sceneFramebuffer, framebuffer, 0, 0, w, h, 0, 0, width, height,
-                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitNamedFramebuffer(sceneFramebuffer, Target(), 0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                           GL_LINEAR);
     // What is drawn after the first 2-D draw must not meet depth left from another frame.
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, 1.0f, 0);
-    Bind(framebuffer, width, height);
+    glClearNamedFramebufferfi(Target(), GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    Bind(Target(), width, height);
     return true;
 }
 
 void GLPicture::PresentTo(int windowWidth, int windowHeight) {
     BeginOverlay();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (intoWindow) {
+        if (windowWidth == width && windowHeight == height) return;
+        // The window changed size during the frame: the picture is still in its lower-left corner.
+        glBlitNamedFramebuffer(0, framebuffer, 0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                               GL_NEAREST);
+        intoWindow = false;
+    }
     Letterbox box = Letterbox::Fit(width, height, windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Setting the viewport is also what tells some drivers (Mesa) the window changed size.
     glViewport(0, 0, windowWidth, windowHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // A picture that fills the window leaves no bar to paint: clearing would fill it twice.
     if (box.width != windowWidth || box.height != windowHeight) {
         glClearColor(0, 0, 0, 1);
@@ -134,8 +156,12 @@ void GLPicture::PresentTo(int windowWidth, int windowHeight) {
 
 std::vector<std::uint8_t> GLPicture::Read() {
     BeginOverlay();
-    glNamedFramebufferReadBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Target());
+    if (intoWindow) {
+        glReadBuffer(GL_BACK);
+    } else {
+        glNamedFramebufferReadBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
+    }
     return ReadRows(width, height);
 }
 
@@ -143,6 +169,6 @@ std::vector<std::uint8_t> GLPicture::ReadWindow(int windowWidth, int windowHeigh
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     std::vector<std::uint8_t> pixels = ReadRows(windowWidth, windowHeight);
-    Bind(framebuffer, width, height);
+    Bind(Target(), width, height);
     return pixels;
 }

@@ -5,7 +5,8 @@
 //
 // A frame's 3-D scene may be drawn smaller, into a target of its own, when the machine cannot
 // fill the whole picture in time; the first 2-D draw scales it up into the picture (linear)
-// and the screens, HUD and text go on top at full size.
+// and the screens, HUD and text go on top at full size. In a window of the picture's size the
+// scene is scaled up straight into the window's back buffer, which is then the picture.
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +24,8 @@ public:
     int DrawWidth() const { return drawWidth; }
     int DrawHeight() const { return drawHeight; }
     // Starts a frame whose scene is drawn at scale times the picture's size (1: into the
-    // picture itself).
-    void BeginFrame(float scale);
+    // picture itself), for a window of the given pixel size.
+    void BeginFrame(float scale, int windowWidth, int windowHeight);
     // Scales a smaller scene up into the picture, whose depth and stencil it empties, and draws
     // go to the picture from here on. Changes the depth and stencil write masks; true when it did so.
     bool BeginOverlay();
@@ -41,12 +42,16 @@ public:
 
 private:
     void Bind(unsigned target, int w, int h);
+    // Where the picture is this frame: the window's back buffer (0) or the offscreen target.
+    unsigned Target() const { return intoWindow ? 0 : framebuffer; }
 
     int width;
     int height;
     int drawWidth;
     int drawHeight;
     bool sceneSmaller = false;
+    bool windowDrawsAlike = false;
+    bool intoWindow = false;
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depthStencil = 0;

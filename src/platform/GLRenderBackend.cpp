@@ -252,7 +252,8 @@ public:
         SDL_GL_GetDrawableSize(window, &w, &h);
         picture.PresentTo(w, h);
         SDL_GL_SwapWindow(window);
-        picture.BeginFrame(sceneScale);
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        picture.BeginFrame(sceneScale, w, h);
     }
 
     void SetSceneScale(float scale) override { sceneScale = scale; }
