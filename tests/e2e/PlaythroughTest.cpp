@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,52 +8,97 @@
 
 namespace {
 
-// The committed stage played with a recorded input (steered by script and recorded with
-// --record): from the title through the tutorial area, where the boy picks up the Skylid,
-// opens it against the black rain and gathers the sun materials along the path, into area 1,
-// then Escape back to the title.
+// The committed stage played from the title to the result and back with a recorded input
+// (tools/steer/steer.py played it and recorded it with --record): the boy picks up the Skylid
+// in the tutorial, walks the three areas in order, gathers light, beats a rain cloud, a
+// rain-man and an insect, reaches the goal, and the result grades the weather he brought.
 class Playthrough : public e2e::RunFixture {
 protected:
     unsigned BoyState(int frame) const { return static_cast<unsigned>(Field(frame, "state")); }
+    // How many objects of this kind the stage placed are still in the world.
+    int Placed(int frame, const std::string& kind) const {
+        std::string json = State(frame);
+        std::string key = "\"kind\":\"" + kind + "\"";
+        int n = 0;
+        for (auto at = json.find(key); at != std::string::npos; at = json.find(key, at + key.size())) ++n;
+        return n;
+    }
 };
 
-constexpr int kEscape = 1560;
+constexpr int kStep = 10;
+constexpr int kEnd = 5580;
 constexpr unsigned kSkylidOpen = 0x2000;
+constexpr unsigned kAtGoal = 0x20;
+const std::vector<std::string> kHunters = {"cloud", "rainyMan", "flyInsect"};
 
-TEST_F(Playthrough, TheTutorialLeadsFromTheTitleIntoTheSecondAreaWithItsLight) {
+TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndBack) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/playthrough.txt");
     ASSERT_FALSE(script.empty());
-    std::vector<int> frames = {9};
-    for (int f = 240; f < kEscape; f += 20) frames.push_back(f);
-    frames.push_back(kEscape + 2);
+    std::vector<int> frames;
+    for (int f = kStep; f <= kEnd; f += kStep) frames.push_back(f);
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, script, frames, kEscape + 2, &log), 0) << log;
-
-    EXPECT_EQ(Field(9, "scene"), 1) << "the title first";
-    EXPECT_EQ(Field(240, "scene"), 2);
-    EXPECT_EQ(Field(240, "area"), 0);
-    EXPECT_EQ(BoyState(240), 0u) << "empty-handed at the resting place: " << State(240);
-    EXPECT_TRUE(BoyState(280) & kSkylidOpen) << "the Skylid picked up and opened: " << State(280);
-
-    // Area 0 until the changer at the path's end, then area 1, and never back.
-    int arrived = 0;
-    double sun = 0;
-    for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
-        int f = frames[i];
-        ASSERT_EQ(Field(f, "scene"), 2) << f;
-        EXPECT_EQ(Field(f, "life"), 100) << "the open Skylid and the path keep him whole, frame " << f;
-        EXPECT_GE(Field(f, "sunCount"), sun) << f;
-        sun = Field(f, "sunCount");
-        if (arrived == 0 && Field(f, "area") == 1) arrived = f;
-        EXPECT_EQ(Field(f, "area"), arrived == 0 ? 0 : 1) << f;
-    }
-    ASSERT_GT(arrived, 1000) << "he walks the whole tutorial path";
-    EXPECT_GE(Field(arrived, "sunCount"), 5) << "the sun materials along the path: " << State(arrived);
-    EXPECT_EQ(Field(arrived, "entrance"), 0);
-    EXPECT_TRUE(BoyState(kEscape - 20) & kSkylidOpen) << "he keeps his Skylid in the next area";
-
-    EXPECT_EQ(Field(kEscape + 2, "scene"), 1) << "Escape goes back to the title";
+    ASSERT_EQ(e2e::RunScript(dir, script, frames, kEnd, &log), 0) << log;
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
+
+    EXPECT_EQ(Field(kStep, "scene"), 1) << "the title first";
+    // Scenes go title, play, result, title; the areas 0, 1, 2 in order, never back.
+    std::vector<int> scenes;
+    std::vector<int> areas;
+    std::map<int, int> arrival;  // area -> first frame in it
+    std::map<std::string, int> beaten;
+    int lastPlay = 0;
+    double life = 100;
+    double sun = 0;
+    for (int f : frames) {
+        int scene = static_cast<int>(Field(f, "scene"));
+        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+        if (scene != 2 || !e2e::InEvent(State(f), "NoneGameEvent")) continue;
+        int area = static_cast<int>(Field(f, "area"));
+        if (areas.empty() || areas.back() != area) {
+            areas.push_back(area);
+            arrival[area] = f;
+            EXPECT_EQ(Field(f, "entrance"), 0) << "each area entered at its start, frame " << f;
+        } else {
+            // An enemy that leaves the world between two looks at the same area was beaten.
+            for (const std::string& kind : kHunters) {
+                int before = Placed(lastPlay, kind);
+                int now = Placed(f, kind);
+                if (now < before) beaten[kind] += before - now;
+            }
+        }
+        EXPECT_GT(Field(f, "life"), 0) << f;
+        EXPECT_LE(Field(f, "life"), life) << "nothing heals, frame " << f;
+        life = Field(f, "life");
+        EXPECT_GE(Field(f, "sunCount"), sun) << "light is never lost, frame " << f;
+        sun = Field(f, "sunCount");
+        lastPlay = f;
+    }
+    EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 1}));
+    EXPECT_EQ(areas, (std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(arrival.count(2)) << "he reaches the last area";
+    EXPECT_TRUE(BoyState(arrival[0] + 100) & kSkylidOpen) << "the Skylid picked up and opened against the black rain";
+    EXPECT_GE(Field(arrival[1], "sunCount"), 5) << "the tutorial path's light: " << State(arrival[1]);
+    EXPECT_GT(Field(arrival[2], "sunCount"), Field(arrival[1], "sunCount")) << "light in the middle area too";
+    EXPECT_GE(sun, 10) << "at least ten sun materials on the way";
+    for (const std::string& kind : kHunters) EXPECT_GE(beaten[kind], 1) << "no " << kind << " was beaten";
+    EXPECT_GE(life, 50) << "a careful run keeps most of his life";
+
+    // The last play frame is at the goal; the result tallies the light and grades the weather.
+    EXPECT_EQ(Field(lastPlay, "area"), 2);
+    int clear = lastPlay + kStep;
+    EXPECT_TRUE(BoyState(clear) & kAtGoal || e2e::InEvent(State(clear), "GameClearEvent")) << State(clear);
+    int graded = 0;
+    for (int f : frames) {
+        if (Field(f, "scene") == 3 && Field(f, "weatherShown") == 1) {
+            graded = f;
+            break;
+        }
+    }
+    ASSERT_GT(graded, 0) << "the result shows its grade";
+    EXPECT_EQ(Field(graded, "shownCount"), sun) << "every sun material gathered is counted: " << State(graded);
+    EXPECT_GE(Field(graded, "grade"), 1);
+    EXPECT_LE(Field(graded, "grade"), 4);
+    EXPECT_EQ(Field(kEnd, "scene"), 1) << "Enter on the result goes back to the title";
 }
 
 }  // namespace

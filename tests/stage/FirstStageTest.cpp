@@ -99,6 +99,20 @@ TEST(FirstStageTest, EveryKindIsPlacedAndTheGoalIsInTheLastArea) {
     EXPECT_GE(areasOf["sunMaterial"].size(), 15u) << "light enough for a good grade";
 }
 
+// A sun ball at its mesh's own size is a speck among the rain: the stage shows them larger.
+TEST(FirstStageTest, SunMaterialsAreLargeEnoughToSeeFromThePath) {
+    for (int area = 0; area <= 2; ++area) {
+        std::ostringstream messages;
+        for (const StageFile::ObjectRecord& object :
+             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages)) {
+            if (object.kind != "sunMaterial") continue;
+            D3DXVECTOR3 xAxis(object.world._11, object.world._12, object.world._13);
+            EXPECT_GE(D3DXVec3Length(&xAxis), 2.0f) << "area " << area << " at " << object.world._41 << ", "
+                                                    << object.world._43;
+        }
+    }
+}
+
 // Everyone arrives just above the generated ground, everything placed stands or floats at its
 // kind's height over it, and every changer reaches down to it so that walking along the ground
 // leads through it.
