@@ -26,7 +26,9 @@ protected:
 };
 
 constexpr int kStep = 10;
-constexpr int kEnd = 5580;
+constexpr int kEnd = 6660;
+// A look at each area from behind the boy, on the way.
+const std::map<int, int> kViews = {{0, 700}, {1, 2500}, {2, 5500}};
 constexpr unsigned kSkylidOpen = 0x2000;
 constexpr unsigned kAtGoal = 0x20;
 const std::vector<std::string> kHunters = {"cloud", "rainyMan", "flyInsect"};
@@ -36,8 +38,13 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     ASSERT_FALSE(script.empty());
     std::vector<int> frames;
     for (int f = kStep; f <= kEnd; f += kStep) frames.push_back(f);
+    std::vector<std::string> captures;
+    for (auto [area, frame] : kViews) {
+        captures.push_back("--capture");
+        captures.push_back(std::to_string(frame) + ":" + Capture(frame));
+    }
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, script, frames, kEnd, &log), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, script, frames, kEnd, &log, captures), 0) << log;
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
 
     EXPECT_EQ(Field(kStep, "scene"), 1) << "the title first";
@@ -82,6 +89,13 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     EXPECT_GE(sun, 10) << "at least ten sun materials on the way";
     for (const std::string& kind : kHunters) EXPECT_GE(beaten[kind], 1) << "no " << kind << " was beaten";
     EXPECT_GE(life, 50) << "a careful run keeps most of his life";
+
+    for (auto [area, frame] : kViews) {
+        EXPECT_EQ(Field(frame, "area"), area) << frame;
+        double brightness = e2e::MeanBrightness(Capture(frame), 0, 0, 1280, 720);
+        EXPECT_GT(brightness, 30) << "the area is lit, not a dark screen: " << Capture(frame);
+        EXPECT_LT(brightness, 225) << "the area shows, not a fade: " << Capture(frame);
+    }
 
     // The last play frame is at the goal; the result tallies the light and grades the weather.
     EXPECT_EQ(Field(lastPlay, "area"), 2);

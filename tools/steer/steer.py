@@ -114,19 +114,20 @@ class Pilot:
             x, _, z = at(o)
             return math.hypot(x - px, z - pz)
 
-        # Enemies: the hunting kinds not yet beaten are sought out, any close one is fought.
+        # Past the tutorial, an enemy of each hunting kind is sought out, and later ones are
+        # fought only when they come close. A rain cloud is in reach of a swing only once it
+        # has sunk low; until then it follows the boy along the path anyway.
         foe = None
-        best = 1e9
+        best = 70
         for o in placed:
-            if o["kind"] not in HUNTERS:
+            if o["kind"] not in HUNTERS or self.area == 0:
+                continue
+            if o["kind"] == "cloud" and at(o)[1] - py > 16:
                 continue
             d = flat(o)
-            reach = 70 if o["kind"] not in self.defeated else 12
-            # A rain cloud is in reach of a swing only once it has sunk low; until then it
-            # follows the boy along the path anyway.
-            if self.area == 0 or (o["kind"] == "cloud" and at(o)[1] - py > 16):
-                reach = 0
-            if d < reach and d < best:
+            if o["kind"] in self.defeated and d > 12:
+                continue
+            if d < best:
                 foe, best = o, d
         target = None
         if foe is not None and holds:
@@ -139,6 +140,8 @@ class Pilot:
             elif best < 10 and fy - (py + 6.5) >= 8 and not state & 1:
                 keys |= self.tap(f, "space", 40)
         if target is None:
+            # Open in the tutorial, where the black rain would send him running for a roof;
+            # closed he walks faster.
             if holds and not is_open and self.area == 0:
                 keys |= self.tap(f, "x", 20)
             # Sun materials within a short detour.
