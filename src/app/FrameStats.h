@@ -1,7 +1,7 @@
 #pragma once
 // Where each frame's time goes, one CSV line per frame, for --stats: the update, the draw
-// calls, the wait for the picture and the whole frame, in milliseconds. The pacing sleep is
-// not part of any of them.
+// calls, the wait for the picture and the whole frame, in milliseconds, and the scale the
+// frame's scene was drawn at. The pacing sleep is not part of any of them.
 #include <chrono>
 #include <cstdio>
 #include <string>
