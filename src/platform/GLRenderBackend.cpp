@@ -93,11 +93,15 @@ GLint AddressMode(DWORD mode) {
 }
 
 // A persistently mapped buffer written front to back. Earlier draws never see their data
-// overwritten: when the end is reached the GPU is waited for before writing starts over.
+// overwritten: before writing starts over at the front, the GPU is waited for until it has
+// done the draws that read it, which were issued at the start of the lap now ending.
 class StreamBuffer {
 public:
     explicit StreamBuffer(GLsizeiptr initialSize) { Allocate(initialSize); }
-    ~StreamBuffer() { Free(); }
+    ~StreamBuffer() {
+        Free(name);
+        if (frameFence != nullptr) glDeleteSync(frameFence);
+    }
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
 
@@ -106,16 +110,26 @@ public:
     GLintptr Write(const void* data, GLsizeiptr bytes, GLsizeiptr align) {
         GLintptr offset = (next + align - 1) / align * align;
         if (offset + bytes > size) {
-            WaitForGpu();
+            WaitForLap();
             if (bytes > size) {
-                Free();
+                // The new buffer is made first, so that it never gets the old one's name.
+                GLuint old = name;
                 Allocate(std::max(bytes, size * 2));
+                Free(old);
             }
             offset = 0;
+            lapBeganThisFrame = true;
         }
         std::memcpy(mapped + offset, data, static_cast<std::size_t>(bytes));
         next = offset + bytes;
         return offset;
+    }
+
+    // At the end of each frame: the GPU is done with every earlier draw once this signals.
+    void FrameDone() {
+        if (frameFence != nullptr) glDeleteSync(frameFence);
+        frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        lapBeganThisFrame = false;
     }
 
 private:
@@ -128,20 +142,27 @@ private:
         mapped = static_cast<std::uint8_t*>(glMapNamedBufferRange(name, 0, size, kFlags));
         next = 0;
     }
-    void Free() {
-        glUnmapNamedBuffer(name);
-        glDeleteBuffers(1, &name);
+    static void Free(GLuint buffer) {
+        glUnmapNamedBuffer(buffer);
+        glDeleteBuffers(1, &buffer);
     }
-    static void WaitForGpu() {
-        GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // A lap that began before the last frame ended was read from its front by draws of that
+    // frame or earlier, which its fence covers: on a software renderer that is the previous
+    // frame's pixels at most, not those of the frame being drawn. A lap begun this frame needs
+    // every draw so far.
+    void WaitForLap() {
+        bool whole = lapBeganThisFrame || frameFence == nullptr;
+        GLsync fence = whole ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : frameFence;
         glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{10'000'000'000});
-        glDeleteSync(fence);
+        if (whole) glDeleteSync(fence);
     }
 
     GLuint name = 0;
     GLsizeiptr size = 0;
     GLintptr next = 0;
     std::uint8_t* mapped = nullptr;
+    GLsync frameFence = nullptr;
+    bool lapBeganThisFrame = true;
 };
 
 // Deletes the context after every GL object of the backend is gone.
@@ -252,6 +273,8 @@ public:
         SDL_GL_GetDrawableSize(window, &w, &h);
         picture.PresentTo(w, h);
         SDL_GL_SwapWindow(window);
+        vertexStream.FrameDone();
+        indexStream.FrameDone();
         SDL_GL_GetDrawableSize(window, &w, &h);
         picture.BeginFrame(sceneScale, w, h);
     }

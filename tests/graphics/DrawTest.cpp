@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "GraphicsFixture.h"
 #include "platform/D3DXTexture.h"
 
@@ -56,6 +59,51 @@ TEST_F(Draw, UnlitBoardCoversThePixelsOfItsProjection) {
         EXPECT_NEAR(box.top, c.expected.top, 1) << c.dx << "," << c.dy;
         EXPECT_NEAR(box.right, c.expected.right, 1) << c.dx << "," << c.dy;
         EXPECT_NEAR(box.bottom, c.expected.bottom, 1) << c.dx << "," << c.dy;
+    }
+}
+
+// Draws of megabytes of vertices each (two triangles of a strip, the rest of no size): the
+// vertex stream starts over within a frame and across frames, then grows for one draw larger
+// than all of it; every draw shows its own vertices.
+TEST_F(Draw, EachDrawKeepsItsVerticesWhileTheStreamStartsOverAndGrows) {
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    Device()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(Device()->SetFVF(0x142), S_OK);
+    constexpr int kStrips = 8;
+    const struct {
+        int triangles;
+        int frames;
+    } rounds[] = {{100'000, 3}, {1'800'000, 1}};
+    for (const auto& round : rounds) {
+        std::vector<BoardVertex> vertices(std::size_t(round.triangles) * 3, BoardVertex{0, 0, 0, 0, 0, 0});
+        for (int frame = 0; frame < round.frames; ++frame) {
+            ClearBlue();
+            auto colorOf = [&](int strip) {
+                return Rgba{40 + 60 * frame, 30 * strip, 200, 255};
+            };
+            for (int strip = 0; strip < kStrips; ++strip) {
+                Rgba c = colorOf(strip);
+                D3DCOLOR color = 0xFF000000u | D3DCOLOR(c.r) << 16 | D3DCOLOR(c.g) << 8 | D3DCOLOR(c.b);
+                float left = -16.0f + 4 * strip, right = left + 3;
+                const BoardVertex quad[6] = {{left, 5, 0, color, 0, 0},  {right, 5, 0, color, 0, 0},
+                                             {right, -5, 0, color, 0, 0}, {left, 5, 0, color, 0, 0},
+                                             {right, -5, 0, color, 0, 0}, {left, -5, 0, color, 0, 0}};
+                std::copy(std::begin(quad), std::end(quad), vertices.begin());
+                ASSERT_EQ(Device()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(round.triangles),
+                                                    vertices.data(), sizeof(BoardVertex)),
+                          S_OK);
+            }
+            ReadBack();
+            for (int strip = 0; strip < kStrips; ++strip) {
+                // x = -14.5 + 4 * strip at 10 units: 640 + x * 36 pixels across.
+                int x = 640 + static_cast<int>((-14.5f + 4 * strip) * 36);
+                EXPECT_TRUE(Near(At(x, 360), colorOf(strip)))
+                    << round.triangles << " triangles, frame " << frame << ", strip " << strip << ": "
+                    << ToString(At(x, 360));
+            }
+            Device()->Present(nullptr, nullptr, nullptr, nullptr);
+        }
     }
 }
 
