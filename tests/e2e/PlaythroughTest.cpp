@@ -30,6 +30,7 @@ constexpr int kEnd = 6660;
 // A look at each area from behind the boy, on the way.
 const std::map<int, int> kViews = {{0, 700}, {1, 2500}, {2, 5500}};
 constexpr unsigned kSkylidOpen = 0x2000;
+constexpr unsigned kHoldsSkylid = 0xF000;
 constexpr unsigned kAtGoal = 0x20;
 const std::vector<std::string> kHunters = {"cloud", "rainyMan", "flyInsect"};
 
@@ -73,6 +74,7 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
                 if (now < before) beaten[kind] += before - now;
             }
         }
+        if (area == 0) EXPECT_EQ(Field(f, "life"), 100) << "the open Skylid keeps him whole, frame " << f;
         EXPECT_GT(Field(f, "life"), 0) << f;
         EXPECT_LE(Field(f, "life"), life) << "nothing heals, frame " << f;
         life = Field(f, "life");
@@ -83,7 +85,9 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 1}));
     EXPECT_EQ(areas, (std::vector<int>{0, 1, 2}));
     ASSERT_TRUE(arrival.count(2)) << "he reaches the last area";
+    EXPECT_EQ(BoyState(arrival[0]), 0u) << "empty-handed at the resting place: " << State(arrival[0]);
     EXPECT_TRUE(BoyState(arrival[0] + 100) & kSkylidOpen) << "the Skylid picked up and opened against the black rain";
+    EXPECT_TRUE(BoyState(arrival[1]) & kHoldsSkylid) << "he keeps his Skylid in the next area";
     EXPECT_GE(Field(arrival[1], "sunCount"), 5) << "the tutorial path's light: " << State(arrival[1]);
     EXPECT_GT(Field(arrival[2], "sunCount"), Field(arrival[1], "sunCount")) << "light in the middle area too";
     EXPECT_GE(sun, 10) << "at least ten sun materials on the way";
