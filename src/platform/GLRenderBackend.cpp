@@ -370,7 +370,11 @@ private:
             glBlendEquation(equation);
         }
 
-        Toggle(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0);
+        // A test that always passes and keeps every value changes nothing, but a software
+        // rasteriser still reads and writes the stencil of every pixel for it.
+        bool stencilMatters = rs[D3DRS_STENCILFUNC] != D3DCMP_ALWAYS || rs[D3DRS_STENCILFAIL] != D3DSTENCILOP_KEEP ||
+                              rs[D3DRS_STENCILZFAIL] != D3DSTENCILOP_KEEP || rs[D3DRS_STENCILPASS] != D3DSTENCILOP_KEEP;
+        Toggle(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0 && stencilMatters);
         glStencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
                       rs[D3DRS_STENCILMASK]);
         glStencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]), StencilOperation(rs[D3DRS_STENCILZFAIL]),

@@ -34,6 +34,8 @@ bool ScreenFade::IsDone() const {
 }
 
 void ScreenFade::Draw() const {
+    // A clear fade covers the whole screen for nothing.
+    if (alpha < 1) return;
     DrawPicture(image, 0, 0,
                 D3DCOLOR_ARGB(static_cast<unsigned>(alpha), static_cast<unsigned>(red), static_cast<unsigned>(green),
                               static_cast<unsigned>(blue)));
