@@ -87,14 +87,11 @@ void FlyInsect::Shove() {
     ObjectBase* boy = FindBoy();
     if (boy == nullptr || context.stage == nullptr) return;
     if (!boy->OverlapsSphere(2.0f, GetPosition())) return;
-    const auto& entrances = context.stage->entrances;
-    for (auto it = entrances.rbegin(); it != entrances.rend(); ++it) {
-        if ((*it)->id != context.stage->entranceId) continue;
-        D3DXVECTOR3 toEntrance = Velokit::Row((*it)->world, 3) - *boy->GetPosition();
-        D3DXVec3Normalize(&toEntrance, &toEntrance);
-        boy->ReceiveHit(GetPosition(), 1.0f, &toEntrance, 0);
-        return;
-    }
+    const Entrance* entrance = context.stage->ArrivalEntrance();
+    if (entrance == nullptr) return;
+    D3DXVECTOR3 toEntrance = Velokit::Row(entrance->world, 3) - *boy->GetPosition();
+    D3DXVec3Normalize(&toEntrance, &toEntrance);
+    boy->ReceiveHit(GetPosition(), 1.0f, &toEntrance, 0);
 }
 
 void FlyInsect::Perish() {

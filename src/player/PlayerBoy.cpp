@@ -93,15 +93,9 @@ void PlayerBoy::Initialize() {
 }
 
 void PlayerBoy::PlaceAtEntrance() {
-    GameContext& context = GameContext::Instance();
-    if (context.stage == nullptr) return;
-    const auto& entrances = context.stage->entrances;
-    for (int i = static_cast<int>(entrances.size()) - 1; i >= 0; --i) {
-        if (entrances[i]->id == context.stage->entranceId) {
-            world = entrances[i]->world;
-            return;
-        }
-    }
+    Stage* stage = GameContext::Instance().stage;
+    const Entrance* entrance = stage != nullptr ? stage->ArrivalEntrance() : nullptr;
+    if (entrance != nullptr) world = entrance->world;
 }
 
 D3DXVECTOR3 PlayerBoy::Position() const { return Row(world, 3); }

@@ -161,3 +161,10 @@ bool Stage::SaveObjects(const std::string& path, std::ostream& messages) const {
     }
     return SaveFile(path, StageFile::FormatObjects(records), messages);
 }
+
+const Entrance* Stage::ArrivalEntrance() const {
+    for (auto it = entrances.rbegin(); it != entrances.rend(); ++it) {
+        if ((*it)->id == entranceId) return it->get();
+    }
+    return nullptr;
+}

@@ -48,6 +48,8 @@ public:
 
     std::int32_t CurrentArea() const { return currentArea; }
     std::int32_t CurrentEntrance() const { return entranceId; }
+    // The entrance the boy came in at: the last listed with the current id, or null.
+    const Entrance* ArrivalEntrance() const;
 
     std::vector<std::unique_ptr<AreaChanger>> changers;
     std::vector<std::unique_ptr<Entrance>> entrances;
