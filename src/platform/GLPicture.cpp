@@ -93,6 +93,7 @@ void GLPicture::BeginFrame(float scale, int windowWidth, int windowHeight) {
     // drawn there, which spares copying the whole picture once more. At full size the picture
     // stays offscreen, so that it comes out the same to the bit whatever the window.
     intoWindow = sceneSmaller && windowDrawsAlike && windowWidth == width && windowHeight == height;
+    depthStale = false;
     if (sceneSmaller) {
         Bind(sceneFramebuffer, w, h);
     } else {
@@ -118,11 +119,19 @@ bool GLPicture::BeginOverlay() {
     }
     glBlitNamedFramebuffer(sceneFramebuffer, Target(), 0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                            GL_LINEAR);
-    // What is drawn after the first 2-D draw must not meet depth left from another frame.
+    // What is drawn after the first 2-D draw must not meet depth left from another frame;
+    // the depth is emptied only if such a draw comes (sprites test no depth).
+    depthStale = true;
+    Bind(Target(), width, height);
+    return true;
+}
+
+bool GLPicture::EmptyStaleDepth() {
+    if (!depthStale) return false;
+    depthStale = false;
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearNamedFramebufferfi(Target(), GL_DEPTH_STENCIL, 0, 1.0f, 0);
-    Bind(Target(), width, height);
     return true;
 }
 

@@ -26,9 +26,12 @@ public:
     // Starts a frame whose scene is drawn at scale times the picture's size (1: into the
     // picture itself), for a window of the given pixel size.
     void BeginFrame(float scale, int windowWidth, int windowHeight);
-    // Scales a smaller scene up into the picture, whose depth and stencil it empties, and draws
-    // go to the picture from here on. Changes the depth and stencil write masks; true when it did so.
+    // Scales a smaller scene up into the picture, and draws go to the picture from here on.
+    // True when it did so.
     bool BeginOverlay();
+    // After the scaling, the picture's depth and stencil are another frame's: the first draw
+    // that tests them empties them first. Changes the depth and stencil write masks; true when it did so.
+    bool EmptyStaleDepth();
     // Fills the window's back buffer of the given pixel size: bars black, the picture
     // scaled into the letterbox; the picture stays bound for drawing.
     void PresentTo(int windowWidth, int windowHeight);
@@ -52,6 +55,7 @@ private:
     bool sceneSmaller = false;
     bool windowDrawsAlike = false;
     bool intoWindow = false;
+    bool depthStale = false;
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depthStencil = 0;

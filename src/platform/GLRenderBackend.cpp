@@ -205,6 +205,8 @@ public:
     int Height() const override { return height; }
 
     void Clear(bool target, bool depth, bool stencil, std::uint32_t argb, float z, int s) override {
+        // A clear of depth alone must not leave the other frame's stencil behind, nor the reverse.
+        if (depth || stencil) picture.EmptyStaleDepth();
         GLbitfield mask = 0;
         if (target) {
             glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
@@ -231,7 +233,11 @@ public:
     }
 
     void Draw(const DrawState& state, const DrawGeometry& geometry) override {
-        ApplyRenderStates(state.renderStates);
+        const DWORD* rs = state.renderStates;
+        if ((rs[D3DRS_ZENABLE] != 0 || rs[D3DRS_STENCILENABLE] != 0) && picture.EmptyStaleDepth()) {
+            renderStatesApplied = false;  // the masks changed behind the cache
+        }
+        ApplyRenderStates(rs);
         if (state.effectProgram != 0) {
             UseProgram(state.effectProgram);
             BindSampler0(0);
