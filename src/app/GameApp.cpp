@@ -126,7 +126,7 @@ bool GameApp::RunFrame() {
     device->Present(nullptr, nullptr, nullptr, nullptr);
     control->AfterPresent(frame, sceneScale.Scale());
     std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
-    device->Backend().SetSceneScale(sceneScale.FrameTook(took.count()));
+    GraphicsDevice::Instance().SetSceneScale(sceneScale.FrameTook(took.count()));
     input.SetWheelDelta(0);
 
     framesRun = frame;

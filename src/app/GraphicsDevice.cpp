@@ -12,6 +12,7 @@ GraphicsDevice& GraphicsDevice::Instance() {
 }
 
 bool GraphicsDevice::Initialize(HWND window, int width, int height, bool fullScreen) {
+    sceneScale = 1;
     direct3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (direct3d == nullptr) {
         return false;
@@ -168,4 +169,9 @@ void GraphicsDevice::Release() {
         direct3d->Release();
         direct3d = nullptr;
     }
+}
+
+void GraphicsDevice::SetSceneScale(float scale) {
+    sceneScale = scale;
+    device->Backend().SetSceneScale(scale);
 }

@@ -26,6 +26,9 @@ public:
     void DrawSprite(const Velokit::CTexture* texture, const D3DXVECTOR2& position, const RECT* sourceRect,
                     const D3DXVECTOR2* scale);
     void Release();
+    // The share of the picture's size that the 3-D scene is drawn at from the next frame on.
+    void SetSceneScale(float scale);
+    float SceneScale() const { return sceneScale; }
 
     IDirect3DDevice9* Device() const { return device; }
     ID3DXSprite* Sprite() const { return sprite; }
@@ -39,4 +42,5 @@ private:
     D3DPRESENT_PARAMETERS presentParameters;
     ID3DXSprite* sprite;
     ID3DXFont* font;
+    float sceneScale;
 };

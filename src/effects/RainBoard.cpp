@@ -1,6 +1,9 @@
 #include "effects/RainBoard.h"
 
+#include <iterator>
+
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
 #include "effects/EffectShapes.h"
 #include "player/PlayerBoy.h"
 #include "velokit/Billboard.h"
@@ -10,6 +13,9 @@ namespace {
 // A roof over the boy keeps off the near curtains; the far ones still fall beyond it.
 constexpr RainBoard::Layer kNearLayers[] = {{25, 10}, {50, 25}, {80, 60}, {100, 100}};
 constexpr RainBoard::Layer kFarLayers[] = {{200, 300}, {300, 600}};
+// Each curtain covers the whole view, which a software renderer pays for pixel by pixel. A
+// scene drawn this small means the machine is short of time: every other near curtain is left out.
+constexpr float kSparseRainScale = 0.6f;
 
 }  // namespace
 
@@ -43,7 +49,8 @@ void RainBoard::Draw() {
     Velokit::MakeYAxisBillboard(&world);
     const PlayerBoy* boy = GameContext::Instance().player->boy;
     if (boy == nullptr || !boy->underRoof) {
-        for (const RainBoard::Layer& layer : kNearLayers) DrawLayer(layer.half, layer.distance);
+        int step = GraphicsDevice::Instance().SceneScale() <= kSparseRainScale ? 2 : 1;
+        for (int i = 0; i < std::ssize(kNearLayers); i += step) DrawLayer(kNearLayers[i].half, kNearLayers[i].distance);
     }
     for (const RainBoard::Layer& layer : kFarLayers) DrawLayer(layer.half, layer.distance);
 }

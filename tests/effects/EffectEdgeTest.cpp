@@ -189,9 +189,10 @@ public:
     std::vector<std::pair<float, float>> layers;
 };
 
-TEST_F(Edges, UnderARoofOnlyTheTwoFarCurtainsFall) {
+TEST_F(Edges, UnderARoofOnlyTheFarCurtainsFallAndASmallSceneDrawsEveryOtherNearOne) {
     using Layers = std::vector<std::pair<float, float>>;
     const Layers all = {{25, 10}, {50, 25}, {80, 60}, {100, 100}, {200, 300}, {300, 600}};
+    const Layers sparse = {{25, 10}, {80, 60}, {200, 300}, {300, 600}};
     const Layers far = {{200, 300}, {300, 600}};
     const Layers black = {{200, 150}, {400, 300}, {700, 600}};
     auto* rain = Make<LayerLog<RainBoard>>();
@@ -203,14 +204,20 @@ TEST_F(Edges, UnderARoofOnlyTheTwoFarCurtainsFall) {
         const char* name;
         bool hasBoy;
         bool underRoof;
+        float sceneScale;
         Layers rain;
     };
     const Case cases[] = {
-        {"no boy", false, false, all},
-        {"boy in the open", true, false, all},
-        {"boy under a roof", true, true, far},
+        {"no boy", false, false, 1, all},
+        {"boy in the open", true, false, 1, all},
+        {"boy under a roof", true, true, 1, far},
+        {"scene a little smaller", true, false, 0.7f, all},
+        {"scene much smaller", true, false, 0.6f, sparse},
+        {"scene much smaller, no boy", false, false, 0.5f, sparse},
+        {"scene much smaller, under a roof", true, true, 0.5f, far},
     };
     for (const Case& c : cases) {
+        GraphicsDevice::Instance().SetSceneScale(c.sceneScale);
         boy->underRoof = c.underRoof;
         GameContext::Instance().player->boy = c.hasBoy ? boy : nullptr;
         rain->layers.clear();
@@ -220,6 +227,7 @@ TEST_F(Edges, UnderARoofOnlyTheTwoFarCurtainsFall) {
         EXPECT_EQ(rain->layers, c.rain) << c.name;
         EXPECT_EQ(blackRain->layers, black) << c.name << ": no roof keeps off the black rain";
     }
+    GraphicsDevice::Instance().SetSceneScale(1);
     GameContext::Instance().player->boy = nullptr;
 }
 
