@@ -1,8 +1,24 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// With cores to spare, Mesa's drivers do their work on a thread of their own, so that a
+// software renderer's vertex work leaves the game's thread. On fewer cores that thread only
+// takes time from the rasteriser. A setting of the player's own is kept.
+void ChooseDriverThread() {
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) >= 4) {
+        setenv("mesa_glthread", "true", 0);
+    }
+}
+
+}  // namespace
 
 bool Window::ConnectDisplay() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -13,6 +29,7 @@ Window* Window::Create(const char* caption, int clientWidth, int clientHeight) {
         std::fprintf(stderr, "No display: %s\n", SDL_GetError());
         return nullptr;
     }
+    ChooseDriverThread();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
