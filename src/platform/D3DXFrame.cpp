@@ -96,6 +96,7 @@ private:
         HRESULT result = builder.Create(options, device, &mesh, &adjacency, &materials, &materialCount);
         if (FAILED(result)) return result;
         mesh->PrepareRayScene();
+        mesh->PrepareGpuCopy();
         if (!source.skins.empty()) result = CreateSkin(source, builder, mesh, &skin);
         if (SUCCEEDED(result)) {
             D3DXMESHDATA data{D3DXMESHTYPE_MESH, mesh};

@@ -39,6 +39,7 @@ HRESULT LoadMesh(std::string_view text, const std::string& sourceName, DWORD opt
         return result;
     }
     (*mesh)->PrepareRayScene();
+    (*mesh)->PrepareGpuCopy();
     return S_OK;
 }
 

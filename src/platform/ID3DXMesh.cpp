@@ -160,7 +160,9 @@ HRESULT ID3DXMesh::CloneMeshFVF(DWORD cloneOptions, DWORD cloneFvf, IDirect3DDev
 
 void ID3DXMesh::Written(DWORD lockFlags) {
     if ((lockFlags & D3DLOCK_READONLY) != 0 || !gpuCopyTried) return;
-    changesWhilePlaying = true;
+    // Before its first draw the mesh is still being made, not changing as it plays.
+    changesWhilePlaying = drawn;
+    gpuCopyTried = drawn;
     FreeGpuCopy();
 }
 
@@ -243,6 +245,7 @@ HRESULT ID3DXMesh::DrawSubset(DWORD attribId, const ClipVolume* seen) {
     bool wide = (options & D3DXMESH_32BIT) != 0;
     D3DFORMAT indexFormat = wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
     bool kept = KeepOnGpu();
+    drawn = true;
     if (kept && seen != nullptr) {
         DrawSeenPieces(attribId, *seen, indexFormat);
         return S_OK;

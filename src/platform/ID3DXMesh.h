@@ -88,6 +88,11 @@ public:
     bool Intersect(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, Hit* hit);
     // Not D3DX: build the ray scene now rather than at the first ray test.
     void PrepareRayScene();
+    // Not D3DX: make the GPU's copy now, as the mesh is loaded, rather than in the middle of a
+    // frame at its first draw. A write before the first draw drops it; that draw makes it anew.
+    void PrepareGpuCopy() {
+        if (device != nullptr) KeepOnGpu();
+    }
 
 private:
     void BuildAttributeTable();
@@ -115,6 +120,7 @@ private:
     unsigned gpuVertices = 0;
     unsigned gpuIndices = 0;
     bool gpuCopyTried = false;
+    bool drawn = false;
     bool changesWhilePlaying = false;
     // The faces of the GPU's copy in runs of one attribute, each with the box round its corners,
     // so that a draw can leave out what lies outside the picture.

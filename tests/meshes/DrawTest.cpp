@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "app/GraphicsDevice.h"
 #include "platform/ClipVolume.h"
+#include "platform/D3DXLoadMesh.h"
 #include "platform/ID3DXMesh.h"
 #include "platform/ImageFile.h"
 #include "platform/Window.h"
@@ -71,6 +72,38 @@ TEST_F(MeshDrawTest, CubeShowsItsTexturedSideAndItsPlainSide) {
     EXPECT_EQ(At(640 + offset, 360), 0xFFFFFFu);
     EXPECT_EQ(At(640, 360), 0x0000FFu);
     EXPECT_EQ(At(20, 20), 0x0000FFu);
+}
+
+// A loaded mesh is on the GPU before its first draw; whenever it is written, the draw shows the new vertices.
+TEST_F(MeshDrawTest, AMeshWrittenBeforeOrAfterItsFirstDrawShowsWhatWasWritten) {
+    struct Case {
+        const char* name;
+        bool drawBeforeWriting;
+    };
+    for (Case c : {Case{"written before its first draw", false}, Case{"written after it", true}}) {
+        ID3DXMesh* cube = nullptr;
+        ASSERT_EQ(D3DXLoadMeshFromX(FixturePath("Cube/cube.x").c_str(), D3DXMESH_MANAGED, Device(), nullptr, nullptr,
+                                    nullptr, nullptr, &cube),
+                  S_OK);
+        D3DXMATRIX world;
+        Device()->SetTransform(D3DTS_WORLD, D3DXMatrixIdentity(&world));
+        if (c.drawBeforeWriting) cube->DrawSubset(0);
+        // Every corner moves 5 to the right.
+        unsigned char* vertices = nullptr;
+        ASSERT_EQ(cube->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices)), S_OK);
+        for (DWORD v = 0; v < cube->GetNumVertices(); ++v) {
+            auto* position = reinterpret_cast<D3DXVECTOR3*>(vertices + std::size_t(v) * cube->GetNumBytesPerVertex());
+            position->x += 5;
+        }
+        cube->UnlockVertexBuffer();
+        Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
+        for (DWORD subset = 0; subset < 2; ++subset) cube->DrawSubset(subset);
+        ReadBack("mesh_written.png");
+        int moved = static_cast<int>(640 * (720.0f / 1280.0f) * 5.0f / 9.0f);
+        EXPECT_EQ(At(640, 360), 0x0000FFu) << c.name << ": nothing left where the cube was loaded";
+        EXPECT_NE(At(640 + moved, 360), 0x0000FFu) << c.name << ": the cube where it was moved to";
+        cube->Release();
+    }
 }
 
 // A floor of 128 x 128 quads, each a colour of its own, far wider than the view.
