@@ -118,6 +118,7 @@ public:
                 Free(old);
             }
             offset = 0;
+            frameStart = 0;
             lapBeganThisFrame = true;
         }
         std::memcpy(mapped + offset, data, static_cast<std::size_t>(bytes));
@@ -126,10 +127,22 @@ public:
     }
 
     // At the end of each frame: the GPU is done with every earlier draw once this signals.
+    // A lap that the next frames would end is ended here instead: the wait for the GPU (and for
+    // a driver thread) then falls where the frame waits for its picture anyway, not in its draws.
     void FrameDone() {
+        GLsizeiptr written = next - frameStart;
+        largestFrame = std::max(largestFrame, written);
+        bool endLap = size - next < 2 * largestFrame;
+        if (endLap) {
+            WaitForLap();
+            next = 0;
+            largestFrame = written;  // measured anew over each lap, so that one large frame is forgotten
+        }
         if (frameFence != nullptr) glDeleteSync(frameFence);
         frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        lapBeganThisFrame = false;
+        // The fence covers none of the new lap's draws: for them, the lap began in the next frame.
+        lapBeganThisFrame = endLap;
+        frameStart = next;
     }
 
 private:
@@ -160,6 +173,9 @@ private:
     GLuint name = 0;
     GLsizeiptr size = 0;
     GLintptr next = 0;
+    // Where this frame's writes began, and the most that one frame of this lap has written.
+    GLintptr frameStart = 0;
+    GLsizeiptr largestFrame = 0;
     std::uint8_t* mapped = nullptr;
     GLsync frameFence = nullptr;
     bool lapBeganThisFrame = true;

@@ -63,8 +63,8 @@ TEST_F(Draw, UnlitBoardCoversThePixelsOfItsProjection) {
 }
 
 // Draws of megabytes of vertices each (two triangles of a strip, the rest of no size): the
-// vertex stream starts over within a frame and across frames, then grows for one draw larger
-// than all of it; every draw shows its own vertices.
+// vertex stream starts over at the end of a frame, within a frame and across frames, then grows
+// for one draw larger than all of it; every draw shows its own vertices.
 TEST_F(Draw, EachDrawKeepsItsVerticesWhileTheStreamStartsOverAndGrows) {
     SetCamera();
     Device()->SetRenderState(D3DRS_LIGHTING, 0);
@@ -74,13 +74,13 @@ TEST_F(Draw, EachDrawKeepsItsVerticesWhileTheStreamStartsOverAndGrows) {
     const struct {
         int triangles;
         int frames;
-    } rounds[] = {{100'000, 3}, {1'800'000, 1}};
+    } rounds[] = {{20'000, 6}, {100'000, 3}, {1'800'000, 1}};
     for (const auto& round : rounds) {
         std::vector<BoardVertex> vertices(std::size_t(round.triangles) * 3, BoardVertex{0, 0, 0, 0, 0, 0});
         for (int frame = 0; frame < round.frames; ++frame) {
             ClearBlue();
             auto colorOf = [&](int strip) {
-                return Rgba{40 + 60 * frame, 30 * strip, 200, 255};
+                return Rgba{40 + 35 * frame, 30 * strip, 200, 255};
             };
             for (int strip = 0; strip < kStrips; ++strip) {
                 Rgba c = colorOf(strip);
