@@ -8,12 +8,13 @@
 
 namespace {
 
-// With cores to spare, Mesa's drivers do their work on a thread of their own, so that a
-// software renderer's vertex work leaves the game's thread. On fewer cores that thread only
-// takes time from the rasteriser. A setting of the player's own is kept.
+// With a core to spare, Mesa's drivers do their work on a thread of their own, so that a
+// software renderer's vertex work leaves the game's thread: on two cores the whole frame takes
+// as long as without it. On one core that thread would only take turns with the game. A
+// setting of the player's own is kept.
 void ChooseDriverThread() {
     cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) >= 4) {
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) >= 2) {
         setenv("mesa_glthread", "true", 0);
     }
 }
