@@ -96,7 +96,8 @@ private:
         HRESULT result = builder.Create(options, device, &mesh, &adjacency, &materials, &materialCount);
         if (FAILED(result)) return result;
         mesh->PrepareRayScene();
-        mesh->PrepareGpuCopy();
+        // A skinned mesh is drawn from a copy that its bones rewrite every frame, never itself.
+        if (source.skins.empty()) mesh->PrepareGpuCopy();
         if (!source.skins.empty()) result = CreateSkin(source, builder, mesh, &skin);
         if (SUCCEEDED(result)) {
             D3DXMESHDATA data{D3DXMESHTYPE_MESH, mesh};
