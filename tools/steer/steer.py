@@ -7,6 +7,12 @@ goal and the result screen back to the title. The recording replays with
 --script FILE --seed 5, which is how the end-to-end playthrough is made:
 
     tools/steer/steer.py build/drizzleborne data tests/e2e/playthrough.txt
+
+With --ambush it walks the boy at the nearest rain-man again and again until his life runs
+out, then presses Enter on the game-over screen; over a data folder whose area 0 holds only
+the end-to-end game-over run's three rain-men, that makes its input:
+
+    tools/steer/steer.py --ambush build/drizzleborne DATA tests/e2e/gameover.txt
 """
 import json
 import math
@@ -26,6 +32,7 @@ ROUTES = {
 HUNTERS = ("cloud", "rainyMan", "flyInsect")
 LAST_FRAME = 9000
 ENOUGH_LIGHT = 14  # past this the sun materials off the way are left
+THROW_REACH = 22  # the ambushed boy waits this near a rain-man for its water ball
 
 
 def wrap(angle):
@@ -176,25 +183,66 @@ class Pilot:
         elif f - self.stuck_since > 90:
             self.unstick_until = f + 40
             self.stuck_since = f
-        heading = math.degrees(math.atan2(target[0] - px, target[1] - pz))
-        err = wrap(heading - s["cameraYaw"])
         if f < self.unstick_until:
             keys |= {"Up", "Right"}
             keys |= self.tap(f, "space", 30)
             return keys
-        if abs(err) > 5:
-            keys.add("d" if err > 0 else "a")
-        # The arrows nearest the way to go, in eighths of a turn about the camera's forward.
-        eighth = int(round(err / 45.0))
-        keys |= {
-            0: {"Up"}, 1: {"Up", "Right"}, 2: {"Right"}, 3: {"Down", "Right"}, 4: {"Down"}, -4: {"Down"},
-            -3: {"Down", "Left"}, -2: {"Left"}, -1: {"Up", "Left"},
-        }[eighth]
+        return keys | toward(s, px, pz, target)
+
+
+def toward(s, px, pz, target):
+    """The camera turn and the arrows that walk the boy at target."""
+    keys = set()
+    heading = math.degrees(math.atan2(target[0] - px, target[1] - pz))
+    err = wrap(heading - s["cameraYaw"])
+    if abs(err) > 5:
+        keys.add("d" if err > 0 else "a")
+    # The arrows nearest the way to go, in eighths of a turn about the camera's forward.
+    eighth = int(round(err / 45.0))
+    keys |= {
+        0: {"Up"}, 1: {"Up", "Right"}, 2: {"Right"}, 3: {"Down", "Right"}, 4: {"Down"}, -4: {"Down"},
+        -3: {"Down", "Left"}, -2: {"Left"}, -1: {"Up", "Left"},
+    }[eighth]
+    return keys
+
+
+class AmbushPilot:
+    """At the nearest rain-man, to within its throw, until the game is over; then Enter once
+    the game-over screen has shown. Standing in a called cloud's rain would take his life by
+    drops; the water balls knock him back out of it."""
+
+    def __init__(self):
+        self.started = False
+        self.over_since = None
+        self.defeated = set()
+
+    def decide(self, s):
+        f = s["frame"]
+        if s["scene"] == 1:
+            if self.over_since is not None:
+                return None
+            if f > 8 and not self.started:
+                self.started = True
+                return {"Return"}
+            return set()
+        if s.get("event") == "GameOverEvent":
+            if self.over_since is None:
+                self.over_since = f
+            return {"Return"} if 46 <= f - self.over_since < 50 else set()
+        boy = s.get("player")
+        men = [o["world"] for o in s.get("placed", []) if o["kind"] == "rainyMan"]
+        if boy is None or s.get("event") != "NoneGameEvent" or not men:
+            return set()
+        px, _, pz = boy["position"]
+        w = min(men, key=lambda w: math.hypot(w[12] - px, w[14] - pz))
+        keys = toward(s, px, pz, (w[12], w[14]))
+        if math.hypot(w[12] - px, w[14] - pz) < THROW_REACH:
+            keys -= {"Up", "Down", "Left", "Right"}
         return keys
 
 
-def play(game, data, work, record):
-    """Runs the game once, steered by a Pilot, recording its input into record."""
+def play(game, data, work, record, pilot):
+    """Runs the game once, steered by pilot, recording its input into record."""
     display = ":%d" % (90 + os.getpid() % 9)
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24"], stderr=subprocess.DEVNULL)
     time.sleep(1.5)
@@ -207,7 +255,6 @@ def play(game, data, work, record):
     try:
         subprocess.run(["xdotool", "search", "--sync", "--name", "Drizzleborne", "windowfocus"], env=env, timeout=30)
         keys = Keys(env)
-        pilot = Pilot()
         frame = 0
         while proc.poll() is None:
             if not os.path.exists("%s/s%d.json" % (work, frame + 2)):
@@ -240,14 +287,22 @@ def play(game, data, work, record):
         xvfb.kill()
 
 
+HEADERS = {
+    False: "# The whole stage from the title to the result and back, played by tools/steer/steer.py and\n",
+    True: "# Title, then the boy steered at the three rain-men ahead of the entrance until his life runs out,\n"
+    "# then Enter on the game-over screen, played by tools/steer/steer.py --ambush and\n",
+}
+
+
 def main():
-    game, data, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    ambush = sys.argv[1] == "--ambush"
+    game, data, out = sys.argv[1 + ambush:4 + ambush]
     work = tempfile.mkdtemp(prefix="steer")
-    play(game, data, work, work + "/recorded.txt")
+    play(game, data, work, work + "/recorded.txt", AmbushPilot() if ambush else Pilot())
     # The script ends back on the title: the Escape that ended the game is left out.
     lines = [l for l in open(work + "/recorded.txt") if not l.startswith("#") and "Escape" not in l]
     with open(out, "w") as script:
-        script.write("# The whole stage from the title to the result and back, played by tools/steer/steer.py and\n")
+        script.write(HEADERS[ambush])
         script.write("# recorded with --record; replay with --script %s --seed 5\n" % out)
         script.writelines(lines)
     shutil.rmtree(work)
