@@ -15,20 +15,21 @@ constexpr const char* kAmbush =
     "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,-8,17,-230,1\n"
     "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,8,17,-230,1\n";
 
-constexpr int kLastAlive = 3285;
-constexpr int kDeath = 3288;
-constexpr int kEnter = 3334;
-constexpr int kTitle = 3383;
+constexpr int kLastAlive = 2941;
+constexpr int kDeath = 2944;
+constexpr int kEnter = 2991;
+constexpr int kTitle = 3040;
 constexpr unsigned kDead = 0x10;
 
 class GameOverRun : public e2e::RunFixture {
 protected:
     bool InGameOver(int frame) const { return e2e::InEvent(State(frame), "GameOverEvent"); }
-    // Pixels of the caption's band, x 270 to 1010 and y 440 to 560, that are near white (every other one).
-    int WhiteInCaptionBand(int frame) const {
+    // Near-white pixels (every other one) of the band x 270 to 1010, 120 rows down from top:
+    // the caption's band starts at 440.
+    int WhiteInBand(int frame, int top) const {
         e2e::Picture picture = Captured(frame);
         int white = 0;
-        for (int y = 440; y < 560; y += 2) {
+        for (int y = top; y < top + 120; y += 2) {
             for (int x = 270; x < 1010; x += 2) {
                 std::vector<int> p = picture.At(x, y);
                 white += p[0] > 170 && p[1] > 170 && p[2] > 170 ? 1 : 0;
@@ -45,9 +46,9 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     e2e::ReplaceText(data + "/Stage/Objects/objects0.txt", kAmbush);
     std::vector<int> frames = {9};
     for (int f = 270; f < kLastAlive; f += 30) frames.push_back(f);
-    for (int f : {kLastAlive, kDeath, 3300, 3320, kEnter - 1, 3360, kTitle - 2, kTitle}) frames.push_back(f);
-    const int before = 3270;
-    const int shown = 3325;
+    for (int f : {kLastAlive, kDeath, kDeath + 12, kDeath + 32, kEnter - 1, kEnter + 26, kTitle - 2, kTitle}) frames.push_back(f);
+    const int before = kDeath - 18;
+    const int shown = kDeath + 37;
     std::vector<std::string> extra = {"--data", data};
     for (int f : {before, shown}) {
         extra.push_back("--capture");
@@ -84,7 +85,7 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     EXPECT_TRUE(InGameOver(kDeath)) << State(kDeath);
     EXPECT_EQ(Field(kDeath, "control"), 0);
     // It waits for Enter, and after Enter the blackout takes its 50 frames.
-    for (int f : {3300, 3320, kEnter - 1, 3360, kTitle - 2}) {
+    for (int f : {kDeath + 12, kDeath + 32, kEnter - 1, kEnter + 26, kTitle - 2}) {
         EXPECT_EQ(Field(f, "scene"), 2) << f;
         EXPECT_TRUE(InGameOver(f)) << State(f);
     }
@@ -96,9 +97,11 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     ASSERT_GT(sky, 60) << "the play was drawn";
     EXPECT_LT(dimmed, sky * 0.6);
     EXPECT_GT(dimmed, 5) << "darkened, not black";
-    const int caption = WhiteInCaptionBand(shown);
+    const int caption = WhiteInBand(shown, 440);
     EXPECT_GT(caption, 1500);
-    EXPECT_GT(caption, 2 * WhiteInCaptionBand(before));
+    // The white is the caption's: the darkened play just above it has little (bright rain
+    // streaks in front of the boy would pass for white in the play itself).
+    EXPECT_GT(caption, 4 * WhiteInBand(shown, 300));
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
 }
 

@@ -26,9 +26,9 @@ protected:
 };
 
 constexpr int kStep = 10;
-constexpr int kEnd = 6660;
+constexpr int kEnd = 5850;
 // A look at each area from behind the boy, on the way.
-const std::map<int, int> kViews = {{0, 700}, {1, 2500}, {2, 5500}};
+const std::map<int, int> kViews = {{0, 700}, {1, 2500}, {2, 4400}};
 constexpr unsigned kSkylidOpen = 0x2000;
 constexpr unsigned kHoldsSkylid = 0xF000;
 constexpr unsigned kAtGoal = 0x20;

@@ -87,8 +87,21 @@ std::pair<float, float> NearestPath(const AreaPlan& plan, float x, float z) {
 
 constexpr float kPathHalfWidth = 9.0f;
 constexpr float kHalf = kAreaSize * 0.5f;
-constexpr int kCells = 128;
-constexpr float kCell = kAreaSize / kCells;
+// The ground's grid: cells half as fine as its edges inside, where they are seen far off and
+// small (a software renderer pays for every triangle, however small), and fine along the edges,
+// where the cliffs rise steeply right behind the way in and out.
+constexpr float kFineCell = kAreaSize / 128;
+constexpr int kEdgeCells = 8;
+constexpr int kInnerCells = 56;
+constexpr int kCells = 2 * kEdgeCells + kInnerCells;
+static_assert((2 * kEdgeCells + 2 * kInnerCells) * kFineCell == kAreaSize, "the grid spans the area");
+
+// Where grid line i lies, from -kHalf to kHalf.
+float GridLine(int i) {
+    if (i <= kEdgeCells) return -kHalf + kFineCell * static_cast<float>(i);
+    if (i >= kCells - kEdgeCells) return kHalf - kFineCell * static_cast<float>(kCells - i);
+    return -kHalf + kFineCell * static_cast<float>(kEdgeCells + 2 * (i - kEdgeCells));
+}
 
 float Height(const AreaPlan& plan, float x, float z) {
     auto [distance, pathHeight] = NearestPath(plan, x, z);
@@ -257,8 +270,8 @@ GroundPair MakeGround(int area) {
     b.BeginPart(grass);
     for (int j = 0; j <= kCells; ++j) {
         for (int i = 0; i <= kCells; ++i) {
-            float x = -kHalf + kCell * static_cast<float>(i);
-            float z = -kHalf + kCell * static_cast<float>(j);
+            float x = GridLine(i);
+            float z = GridLine(j);
             b.V({x, Height(plan, x, z), z}, x / 20.0f, -z / 20.0f);
         }
     }
