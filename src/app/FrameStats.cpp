@@ -1,5 +1,7 @@
 #include "app/FrameStats.h"
 
+#include <ctime>
+
 FrameStats::~FrameStats() {
     if (file != nullptr) std::fclose(file);
 }
@@ -11,9 +13,16 @@ bool FrameStats::Open(const std::string& path) {
     return true;
 }
 
+double FrameStats::ThreadCpu() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void FrameStats::Presented(int frame, int scene, int area, float scale) {
     if (file == nullptr) return;
     Clock::time_point end = Now();
-    std::fprintf(file, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3g\n", frame, scene, area, Milliseconds(start, updated),
-                 Milliseconds(updated, drawn), Milliseconds(presenting, end), Milliseconds(start, end), scale);
+    std::fprintf(file, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3g,%.3f\n", frame, scene, area, Milliseconds(start, updated),
+                 Milliseconds(updated, drawn), Milliseconds(presenting, end), Milliseconds(start, end), scale,
+                 drawnCpu - startCpu);
 }

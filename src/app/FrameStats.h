@@ -1,7 +1,8 @@
 #pragma once
 // Where each frame's time goes, one CSV line per frame, for --stats: the update, the draw
-// calls, the wait for the picture and the whole frame, in milliseconds, and the scale the
-// frame's scene was drawn at. The pacing sleep is not part of any of them.
+// calls, the wait for the picture and the whole frame, in milliseconds, the scale the
+// frame's scene was drawn at, and the processor time the game's own thread spent on the update
+// and the draw calls. The pacing sleep is not part of any of them.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,16 +18,22 @@ public:
     bool Open(const std::string& path);
     bool IsOpen() const { return file != nullptr; }
 
-    void FrameStarted() { start = Now(); }
+    void FrameStarted() {
+        start = Now();
+        startCpu = ThreadCpu();
+    }
     void Updated() { updated = Now(); }
-    void Drawn() { drawn = Now(); }
+    void Drawn() {
+        drawn = Now();
+        drawnCpu = ThreadCpu();
+    }
     // Captures and state files are written between the draw and the present; their time counts
     // only towards the whole frame.
     void PresentStarted() { presenting = Now(); }
     // scale: the share of the picture's size the frame's scene was drawn at.
     void Presented(int frame, int scene, int area, float scale);
 
-    static constexpr const char* kHeader = "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale";
+    static constexpr const char* kHeader = "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms";
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -35,6 +42,11 @@ private:
         return std::chrono::duration<double, std::milli>(to - from).count();
     }
 
+    // The draw calls may wait for a driver thread that is behind: that wait is time, not work of ours.
+    static double ThreadCpu();
+
     std::FILE* file = nullptr;
     Clock::time_point start, updated, drawn, presenting;
+    double startCpu = 0;
+    double drawnCpu = 0;
 };

@@ -72,15 +72,15 @@ TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
     std::istringstream lines(e2e::ReadText(dir + "/stats.csv"));
     std::string line;
     ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_EQ(line, "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale");
+    EXPECT_EQ(line, "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms");
     int frames = 0, lastScene = 1;
     while (std::getline(lines, line)) {
         ++frames;
         int frame = 0, scene = 0, area = -1;
-        double update = -1, draw = -1, present = -1, whole = -1, scale = -1;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%d,%lf,%lf,%lf,%lf,%lf", &frame, &scene, &area, &update, &draw,
-                              &present, &whole, &scale),
-                  8)
+        double update = -1, draw = -1, present = -1, whole = -1, scale = -1, cpu = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%d,%lf,%lf,%lf,%lf,%lf,%lf", &frame, &scene, &area, &update, &draw,
+                              &present, &whole, &scale, &cpu),
+                  9)
             << line;
         EXPECT_EQ(frame, frames);
         // The title, then the play once the title has faded out.
@@ -92,6 +92,9 @@ TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
         EXPECT_GE(draw, 0);
         EXPECT_GE(present, 0);
         EXPECT_GE(whole + 0.01, update + draw + present) << line;
+        // One thread's processor time cannot outrun the clock over the same stretch.
+        EXPECT_GE(cpu, 0) << line;
+        EXPECT_LE(cpu, update + draw + 0.01) << line;
         // A scripted run keeps its scene at full size.
         EXPECT_EQ(scale, 1.0) << line;
     }
