@@ -46,7 +46,9 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     e2e::ReplaceText(data + "/Stage/Objects/objects0.txt", kAmbush);
     std::vector<int> frames = {9};
     for (int f = 270; f < kLastAlive; f += 30) frames.push_back(f);
-    for (int f : {kLastAlive, kDeath, kDeath + 12, kDeath + 32, kEnter - 1, kEnter + 26, kTitle - 2, kTitle}) frames.push_back(f);
+    for (int f : {kLastAlive, kDeath, kDeath + 12, kDeath + 32, kEnter - 1, kEnter + 26, kTitle - 2, kTitle}) {
+        frames.push_back(f);
+    }
     const int before = kDeath - 18;
     const int shown = kDeath + 37;
     std::vector<std::string> extra = {"--data", data};
