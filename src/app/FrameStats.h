@@ -23,9 +23,10 @@ public:
         startCpu = ThreadCpu();
     }
     void Updated() { updated = Now(); }
+    // The processor time is read inside the clock's stretch, so it can't outrun it by the reads.
     void Drawn() {
-        drawn = Now();
         drawnCpu = ThreadCpu();
+        drawn = Now();
     }
     // Captures and state files are written between the draw and the present; their time counts
     // only towards the whole frame.

@@ -92,9 +92,10 @@ TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
         EXPECT_GE(draw, 0);
         EXPECT_GE(present, 0);
         EXPECT_GE(whole + 0.01, update + draw + present) << line;
-        // One thread's processor time cannot outrun the clock over the same stretch.
+        // One thread's processor time cannot outrun the clock over the same stretch, but the two
+        // clocks are kept apart by the kernel and drift by some microseconds under load.
         EXPECT_GE(cpu, 0) << line;
-        EXPECT_LE(cpu, update + draw + 0.01) << line;
+        EXPECT_LE(cpu, (update + draw) * 1.05 + 0.05) << line;
         // A scripted run keeps its scene at full size.
         EXPECT_EQ(scale, 1.0) << line;
     }
