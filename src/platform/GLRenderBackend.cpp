@@ -10,6 +10,7 @@
 #include "platform/D3D9.h"
 #include "platform/FixedFunctionProgram.h"
 #include "platform/GLPicture.h"
+#include "platform/QuadBatch.h"
 #include "platform/Window.h"
 
 namespace {
@@ -221,6 +222,7 @@ public:
     int Height() const override { return height; }
 
     void Clear(bool target, bool depth, bool stencil, std::uint32_t argb, float z, int s) override {
+        DrawQuads();
         // A clear of depth alone must not leave the other frame's stencil behind, nor the reverse.
         if (depth || stencil) picture.EmptyStaleDepth();
         GLbitfield mask = 0;
@@ -249,6 +251,101 @@ public:
     }
 
     void Draw(const DrawState& state, const DrawGeometry& geometry) override {
+        if (quads.Join(state, geometry)) return;
+        DrawQuads();
+        if (quads.Join(state, geometry)) return;
+        DrawNow(state, geometry);
+    }
+
+    void Present() override {
+        DrawQuads();
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        picture.PresentTo(w, h);
+        SDL_GL_SwapWindow(window);
+        vertexStream.FrameDone();
+        indexStream.FrameDone();
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        picture.BeginFrame(sceneScale, w, h);
+    }
+
+    void SetSceneScale(float scale) override { sceneScale = scale; }
+
+    void BeginOverlay() override {
+        DrawQuads();
+        if (picture.BeginOverlay()) renderStatesApplied = false;
+    }
+
+    std::vector<std::uint8_t> ReadBackBuffer() override {
+        BeginOverlay();
+        return picture.Read();
+    }
+
+    std::vector<std::uint8_t> ReadWindow(int& w, int& h) override {
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        BeginOverlay();
+        picture.PresentTo(w, h);
+        return picture.ReadWindow(w, h);
+    }
+
+    unsigned CreateTexture(bool cube, int w, int h, int levels, bool opaque) override {
+        GLuint name = 0;
+        glCreateTextures(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 1, &name);
+        glTextureStorage2D(name, levels, GL_RGBA8, w, h);
+        glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        if (opaque) {
+            glTextureParameteri(name, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        }
+        if (cube) {
+            glTextureParameteri(name, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTextureParameteri(name, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTextureParameteri(name, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTextureParameteri(name, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        return name;
+    }
+
+    void UploadTexture(unsigned name, int face, int level, int w, int h, const std::uint32_t* argb) override {
+        DrawQuads();  // quads held back may draw with the texture as it was
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        // ARGB words in memory are the bytes B, G, R, A.
+        if (face < 0) {
+            glTextureSubImage2D(name, level, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+        } else {
+            glTextureSubImage3D(name, level, 0, 0, face, w, h, 1, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+        }
+    }
+
+    void GenerateMipmaps(unsigned name) override {
+        DrawQuads();
+        glGenerateTextureMipmap(name);
+    }
+
+    unsigned CreateBuffer(const void* data, std::size_t bytes) override {
+        GLuint name = 0;
+        glCreateBuffers(1, &name);
+        glNamedBufferStorage(name, static_cast<GLsizeiptr>(bytes), data, 0);
+        return name;
+    }
+    void DeleteBuffer(unsigned name) override {
+        GLuint buffer = name;
+        // The bindings below would otherwise name a buffer GL may give out again.
+        if (buffer == appliedVertexBuffer) appliedVertexBuffer = 0;
+        if (buffer == appliedIndexBuffer) appliedIndexBuffer = 0;
+        glDeleteBuffers(1, &buffer);
+    }
+    void DeleteTexture(unsigned name) override {
+        DrawQuads();
+        GLuint texture = name;
+        // GL unbinds it; a texture made later may get the same name.
+        if (texture == appliedTexture0) appliedTexture0 = 0;
+        glDeleteTextures(1, &texture);
+    }
+
+private:
+    void DrawNow(const DrawState& state, const DrawGeometry& geometry) {
         const DWORD* rs = state.renderStates;
         if ((rs[D3DRS_ZENABLE] != 0 || rs[D3DRS_STENCILENABLE] != 0) && picture.EmptyStaleDepth()) {
             renderStatesApplied = false;  // the masks changed behind the cache
@@ -289,87 +386,12 @@ public:
                                  reinterpret_cast<const void*>(indexOffset), first + geometry.baseVertex);
     }
 
-    void Present() override {
-        int w = 0;
-        int h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        picture.PresentTo(w, h);
-        SDL_GL_SwapWindow(window);
-        vertexStream.FrameDone();
-        indexStream.FrameDone();
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        picture.BeginFrame(sceneScale, w, h);
+    void DrawQuads() {
+        if (quads.Empty()) return;
+        DrawNow(quads.State(), quads.Geometry());
+        quads.Clear();
     }
 
-    void SetSceneScale(float scale) override { sceneScale = scale; }
-
-    void BeginOverlay() override {
-        if (picture.BeginOverlay()) renderStatesApplied = false;
-    }
-
-    std::vector<std::uint8_t> ReadBackBuffer() override {
-        BeginOverlay();
-        return picture.Read();
-    }
-
-    std::vector<std::uint8_t> ReadWindow(int& w, int& h) override {
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        BeginOverlay();
-        picture.PresentTo(w, h);
-        return picture.ReadWindow(w, h);
-    }
-
-    unsigned CreateTexture(bool cube, int w, int h, int levels, bool opaque) override {
-        GLuint name = 0;
-        glCreateTextures(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 1, &name);
-        glTextureStorage2D(name, levels, GL_RGBA8, w, h);
-        glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, levels - 1);
-        if (opaque) {
-            glTextureParameteri(name, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-        }
-        if (cube) {
-            glTextureParameteri(name, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTextureParameteri(name, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTextureParameteri(name, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTextureParameteri(name, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        }
-        return name;
-    }
-
-    void UploadTexture(unsigned name, int face, int level, int w, int h, const std::uint32_t* argb) override {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        // ARGB words in memory are the bytes B, G, R, A.
-        if (face < 0) {
-            glTextureSubImage2D(name, level, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
-        } else {
-            glTextureSubImage3D(name, level, 0, 0, face, w, h, 1, GL_BGRA, GL_UNSIGNED_BYTE, argb);
-        }
-    }
-
-    void GenerateMipmaps(unsigned name) override { glGenerateTextureMipmap(name); }
-
-    unsigned CreateBuffer(const void* data, std::size_t bytes) override {
-        GLuint name = 0;
-        glCreateBuffers(1, &name);
-        glNamedBufferStorage(name, static_cast<GLsizeiptr>(bytes), data, 0);
-        return name;
-    }
-    void DeleteBuffer(unsigned name) override {
-        GLuint buffer = name;
-        // The bindings below would otherwise name a buffer GL may give out again.
-        if (buffer == appliedVertexBuffer) appliedVertexBuffer = 0;
-        if (buffer == appliedIndexBuffer) appliedIndexBuffer = 0;
-        glDeleteBuffers(1, &buffer);
-    }
-    void DeleteTexture(unsigned name) override {
-        GLuint texture = name;
-        // GL unbinds it; a texture made later may get the same name.
-        if (texture == appliedTexture0) appliedTexture0 = 0;
-        glDeleteTextures(1, &texture);
-    }
-
-private:
     void ApplyRenderStates(const DWORD* rs) {
         constexpr std::size_t kBytes = sizeof(DWORD) * DrawState::kRenderStateCount;
         if (renderStatesApplied && std::memcmp(rs, appliedRenderStates, kBytes) == 0) return;
@@ -486,6 +508,7 @@ private:
     StreamBuffer vertexStream;
     StreamBuffer indexStream;
     FixedFunctionProgram fixedFunction;
+    QuadBatch quads;
     GLuint vertexArray = 0;
     GLuint sampler = 0;
     // What GL was last given, so repeated states cost nothing.

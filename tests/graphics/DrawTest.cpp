@@ -107,6 +107,60 @@ TEST_F(Draw, EachDrawKeepsItsVerticesWhileTheStreamStartsOverAndGrows) {
     }
 }
 
+// Boards drawn in a row go to the GPU together, but land in the order they were drawn among
+// other draws, and each with the texture as it was when it was drawn.
+TEST_F(Draw, BoardsInARowKeepTheirOrderAmongOtherDrawsAndTextureChanges) {
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    Device()->SetRenderState(D3DRS_ZENABLE, 0);
+    auto boardAt = [&](float dx, D3DCOLOR color) {
+        D3DXMATRIX world;
+        D3DXMatrixTranslation(&world, dx, 0, 0);
+        Device()->SetTransform(D3DTS_WORLD, &world);
+        DrawBoard(color);
+    };
+    ClearBlue();
+    boardAt(0, 0xFFFF0000u);   // red, x 460..820
+    boardAt(8, 0xFF00FF00u);   // green over its right edge, x 748..1108
+    // A triangle list is drawn by itself: yellow over the middle of the red, x 568..712.
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    Device()->SetTransform(D3DTS_WORLD, &identity);
+    const BoardVertex list[6] = {{-2, 2, 0, 0xFFFFFF00u, 0, 0}, {2, 2, 0, 0xFFFFFF00u, 0, 0},
+                                 {2, -2, 0, 0xFFFFFF00u, 0, 0}, {-2, 2, 0, 0xFFFFFF00u, 0, 0},
+                                 {2, -2, 0, 0xFFFFFF00u, 0, 0}, {-2, -2, 0, 0xFFFFFF00u, 0, 0}};
+    ASSERT_EQ(Device()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, list, sizeof(BoardVertex)), S_OK);
+    boardAt(-8, 0xFF00FFFFu);  // cyan over the red's left edge, x 172..532
+    ReadBack();
+    const struct {
+        int x;
+        Rgba expected;
+    } seen[] = {{300, {0, 255, 255, 255}}, {500, {0, 255, 255, 255}}, {550, kRed},
+                {640, {255, 255, 0, 255}}, {730, kRed},              {780, {0, 255, 0, 255}},
+                {1000, {0, 255, 0, 255}}, {1200, kBlue}};
+    for (const auto& s : seen) EXPECT_TRUE(Near(At(s.x, 360), s.expected)) << s.x << ": " << ToString(At(s.x, 360));
+
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(Device(), 1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), S_OK);
+    auto fill = [&](D3DCOLOR texel) {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), S_OK);
+        *static_cast<D3DCOLOR*>(locked.pBits) = texel;
+        texture->UnlockRect(0);
+    };
+    Device()->SetTexture(0, texture);
+    ClearBlue();
+    fill(0xFFFF0000u);
+    boardAt(-8, 0xFFFFFFFFu);
+    fill(0xFF00FF00u);
+    boardAt(8, 0xFFFFFFFFu);
+    ReadBack();
+    EXPECT_TRUE(Near(At(300, 360), kRed)) << ToString(At(300, 360));
+    EXPECT_TRUE(Near(At(1000, 360), Rgba{0, 255, 0, 255})) << ToString(At(1000, 360));
+    Device()->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 TEST_F(Draw, CounterClockwiseOnScreenIsCulledByDefault) {
     SetCamera();
     Device()->SetRenderState(D3DRS_LIGHTING, 0);
