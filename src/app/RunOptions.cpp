@@ -23,6 +23,14 @@ bool ParseFrameFile(const std::string& text, std::pair<int, std::string>& out) {
     return true;
 }
 
+// The game enters its data folder before it writes anything: a file named on the command line
+// is where the player's shell would put it, not inside the game's data.
+std::string FromHere(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? path : whole.string();
+}
+
 }  // namespace
 
 const char* RunOptions::Usage() {
@@ -97,10 +105,10 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             if (!value(scriptPath)) return false;
         } else if (option == "--record") {
             if (!value(recordPath)) return false;
+            recordPath = FromHere(recordPath);
         } else if (option == "--stats") {
             if (!value(statsPath)) return false;
-            // The game enters its data folder before it opens the file.
-            statsPath = std::filesystem::absolute(statsPath).string();
+            statsPath = FromHere(statsPath);
         } else if (option == "--seed") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 0, 0xFFFFFFFFll, number)) {
@@ -137,6 +145,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
                 error = option + " takes FRAME:FILE with a frame from 1, not '" + text + "'";
                 return false;
             }
+            entry.second = FromHere(entry.second);
             (option == "--capture" ? captures : option == "--state" ? states : windowCaptures).push_back(entry);
         } else {
             error = "unknown option '" + option + "' (see --help)";
