@@ -15,10 +15,10 @@ constexpr const char* kAmbush =
     "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,-8,17,-230,1\n"
     "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,8,17,-230,1\n";
 
-constexpr int kLastAlive = 2941;
-constexpr int kDeath = 2944;
-constexpr int kEnter = 2991;
-constexpr int kTitle = 3040;
+constexpr int kLastAlive = 2972;
+constexpr int kDeath = 2973;
+constexpr int kEnter = 3020;
+constexpr int kTitle = 3069;
 constexpr unsigned kDead = 0x10;
 
 class GameOverRun : public e2e::RunFixture {
