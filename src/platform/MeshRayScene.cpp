@@ -8,8 +8,8 @@ namespace {
 RTCDevice SharedDevice() {
     static RTCDevice device = [] {
         // Embree's AVX-512 kernels round some hits differently from its AVX2 ones, and the game
-        // follows every hit for the rest of the run: held to AVX2 at most, the same input plays
-        // the same on the processors of today, so a recorded run replays on any of them.
+        // follows every hit for the rest of the run: held to AVX2 at most, a recorded run plays
+        // the same on a machine with AVX-512 as on one without.
         RTCDevice created = rtcNewDevice("max_isa=avx2");
         if (created == nullptr) std::fprintf(stderr, "Embree could not start: ray tests will miss\n");
         return created;
