@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/GLInfoLog.h"
 #include "platform/Letterbox.h"
 
 namespace {
@@ -27,49 +29,121 @@ std::vector<std::uint8_t> ReadRows(int width, int height) {
     return pixels;
 }
 
-void MakeTarget(int width, int height, unsigned& framebuffer, unsigned& colour, unsigned& depthStencil) {
-    glCreateRenderbuffers(1, &colour);
-    // No alpha channel, as the X8R8G8B8 back buffer: destination alpha reads 1.
-    glNamedRenderbufferStorage(colour, GL_RGB8, width, height);
+// The scene's colour is a texture, so that scaling it up is a plain textured quad, which Mesa's
+// software renderer draws on its fast path when the colour is BGRA and the target has no depth.
+// The picture's colour has no alpha channel, as the X8R8G8B8 back buffer: destination alpha reads 1.
+void MakeTarget(int width, int height, bool sampled, unsigned& framebuffer, unsigned& colour, unsigned& depthStencil) {
+    glCreateFramebuffers(1, &framebuffer);
+    if (sampled) {
+        glCreateTextures(GL_TEXTURE_2D, 1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        // An unsized format with BGRA data is what makes Mesa store the texture as BGRA.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTextureParameteri(colour, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, colour, 0);
+    } else {
+        glCreateRenderbuffers(1, &colour);
+        glNamedRenderbufferStorage(colour, GL_RGB8, width, height);
+        glNamedFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    }
     glCreateRenderbuffers(1, &depthStencil);
     glNamedRenderbufferStorage(depthStencil, GL_DEPTH24_STENCIL8, width, height);
-    glCreateFramebuffers(1, &framebuffer);
-    glNamedFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     glNamedFramebufferRenderbuffer(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
 }
 
-void FreeTarget(unsigned framebuffer, unsigned colour, unsigned depthStencil) {
+void FreeTarget(bool sampled, unsigned framebuffer, unsigned colour, unsigned depthStencil) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &depthStencil);
-    glDeleteRenderbuffers(1, &colour);
+    if (sampled) {
+        glDeleteTextures(1, &colour);
+    } else {
+        glDeleteRenderbuffers(1, &colour);
+    }
+}
+
+// The quad that scales the scene up: corners from the vertex number, the scene's part of its
+// texture given as reach. The colour goes straight from the texture to the picture.
+const char* const kScaleVertex = R"(#version 450 core
+layout(location = 0) uniform vec2 reach;
+out vec2 place;
+void main() {
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    place = corner * reach;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* const kScaleFragment = R"(#version 450 core
+layout(binding = 15) uniform sampler2D scene;
+in vec2 place;
+out vec4 colour;
+void main() {
+    colour = texture(scene, place);
+}
+)";
+
+GLuint CompileScaling(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) std::fprintf(stderr, "The scene's scaling does not compile:\n%s\n", ShaderInfoLog(shader).c_str());
+    return shader;
+}
+
+GLuint LinkScaling() {
+    GLuint vertex = CompileScaling(GL_VERTEX_SHADER, kScaleVertex);
+    GLuint fragment = CompileScaling(GL_FRAGMENT_SHADER, kScaleFragment);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    std::fprintf(stderr, "The scene's scaling does not link:\n%s\n", ProgramInfoLog(program).c_str());
+    glDeleteProgram(program);
+    return 0;
 }
 
 }  // namespace
 
 GLPicture::GLPicture(int w, int h) : width(w), height(h), drawWidth(w), drawHeight(h) {
-    MakeTarget(width, height, framebuffer, colour, depthStencil);
-    MakeTarget(width, height, sceneFramebuffer, sceneColour, sceneDepthStencil);
-    // The window's own back buffer can stand for the picture only when it draws the same:
-    // no alpha (destination alpha reads 1), and depth and stencil as deep.
+    MakeTarget(width, height, false, framebuffer, colour, depthStencil);
+    MakeTarget(width, height, true, sceneFramebuffer, sceneColour, sceneDepthStencil);
+    scaling = LinkScaling();
+    glCreateVertexArrays(1, &scalingCorners);
+    glCreateSamplers(1, &scalingSampler);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The window's own back buffer can stand for the picture only when it draws the same: no
+    // alpha (destination alpha reads 1). It has no depth, which keeps the scaling on Mesa's
+    // fast path; a draw that needs depth moves the frame to the picture (EmptyStaleDepth).
     auto bits = [](GLenum attachment, GLenum name) {
         GLint size = -1;
         glGetNamedFramebufferAttachmentParameteriv(0, attachment, name, &size);
         return size;
     };
     windowDrawsAlike = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0 &&
-                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
-                       bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
-                       bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
+                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8;
     Bind(framebuffer, width, height);
 }
 
 GLPicture::~GLPicture() {
-    FreeTarget(sceneFramebuffer, sceneColour, sceneDepthStencil);
-    FreeTarget(framebuffer, colour, depthStencil);
+    glDeleteSamplers(1, &scalingSampler);
+    glDeleteVertexArrays(1, &scalingCorners);
+    glDeleteProgram(scaling);
+    FreeTarget(true, sceneFramebuffer, sceneColour, sceneDepthStencil);
+    FreeTarget(false, framebuffer, colour, depthStencil);
 }
 
 bool GLPicture::IsComplete() const {
-    return glCheckNamedFramebufferStatus(framebuffer, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+    return scaling != 0 && glCheckNamedFramebufferStatus(framebuffer, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
            glCheckNamedFramebufferStatus(sceneFramebuffer, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -110,25 +184,41 @@ bool GLPicture::BeginOverlay() {
     int w = drawWidth;
     int h = drawHeight;
     if (w < width) {
-        glCopyImageSubData(sceneColour, GL_RENDERBUFFER, 0, w - 1, 0, 0, sceneColour, GL_RENDERBUFFER, 0, w, 0, 0, 1,
-                           h, 1);
+        glCopyImageSubData(sceneColour, GL_TEXTURE_2D, 0, w - 1, 0, 0, sceneColour, GL_TEXTURE_2D, 0, w, 0, 0, 1, h,
+                           1);
     }
     if (h < height) {
-        glCopyImageSubData(sceneColour, GL_RENDERBUFFER, 0, 0, h - 1, 0, sceneColour, GL_RENDERBUFFER, 0, 0, h, 0,
+        glCopyImageSubData(sceneColour, GL_TEXTURE_2D, 0, 0, h - 1, 0, sceneColour, GL_TEXTURE_2D, 0, 0, h, 0,
                            std::min(w + 1, width), 1, 1);
     }
-    glBlitNamedFramebuffer(sceneFramebuffer, Target(), 0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                           GL_LINEAR);
+    Bind(Target(), width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(scaling);
+    glProgramUniform2f(scaling, 0, static_cast<float>(w) / width, static_cast<float>(h) / height);
+    glBindTextureUnit(15, sceneColour);
+    glBindSampler(15, scalingSampler);
+    glBindVertexArray(scalingCorners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     // What is drawn after the first 2-D draw must not meet depth left from another frame;
     // the depth is emptied only if such a draw comes (sprites test no depth).
     depthStale = true;
-    Bind(Target(), width, height);
     return true;
 }
 
 bool GLPicture::EmptyStaleDepth() {
     if (!depthStale) return false;
     depthStale = false;
+    if (intoWindow) {
+        // The window has no depth: the rest of the frame is drawn in the picture.
+        glDisable(GL_SCISSOR_TEST);
+        glBlitNamedFramebuffer(0, framebuffer, 0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                               GL_NEAREST);
+        intoWindow = false;
+        Bind(framebuffer, width, height);
+    }
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearNamedFramebufferfi(Target(), GL_DEPTH_STENCIL, 0, 1.0f, 0);

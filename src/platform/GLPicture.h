@@ -6,7 +6,8 @@
 // A frame's 3-D scene may be drawn smaller, into a target of its own, when the machine cannot
 // fill the whole picture in time; the first 2-D draw scales it up into the picture (linear)
 // and the screens, HUD and text go on top at full size. In a window of the picture's size the
-// scene is scaled up straight into the window's back buffer, which is then the picture.
+// scene is scaled up straight into the window's back buffer, which is then the picture until
+// a draw needs depth.
 #include <cstdint>
 #include <vector>
 
@@ -27,10 +28,12 @@ public:
     // picture itself), for a window of the given pixel size.
     void BeginFrame(float scale, int windowWidth, int windowHeight);
     // Scales a smaller scene up into the picture, and draws go to the picture from here on.
-    // True when it did so.
+    // True when it did so: it then leaves its own program, vertex array and depth, stencil,
+    // blend and cull switches bound (its texture and sampler are on unit 15).
     bool BeginOverlay();
     // After the scaling, the picture's depth and stencil are another frame's: the first draw
-    // that tests them empties them first. Changes the depth and stencil write masks; true when it did so.
+    // that tests them empties them first, in the picture (the window has none). Changes the
+    // depth and stencil write masks; true when it did so.
     bool EmptyStaleDepth();
     // Fills the window's back buffer of the given pixel size: bars black, the picture
     // scaled into the letterbox; the picture stays bound for drawing.
@@ -61,6 +64,9 @@ private:
     unsigned depthStencil = 0;
     // Made once at the picture's size; a smaller scene uses its lower-left part.
     unsigned sceneFramebuffer = 0;
-    unsigned sceneColour = 0;
+    unsigned sceneColour = 0;  // a texture
     unsigned sceneDepthStencil = 0;
+    unsigned scaling = 0;
+    unsigned scalingCorners = 0;
+    unsigned scalingSampler = 0;
 };

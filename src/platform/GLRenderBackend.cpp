@@ -258,7 +258,7 @@ public:
     }
 
     void Present() override {
-        DrawQuads();
+        BeginOverlay();
         int w = 0;
         int h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
@@ -274,7 +274,10 @@ public:
 
     void BeginOverlay() override {
         DrawQuads();
-        if (picture.BeginOverlay()) renderStatesApplied = false;
+        if (picture.BeginOverlay()) {
+            renderStatesApplied = false;
+            appliedProgram = 0;
+        }
     }
 
     std::vector<std::uint8_t> ReadBackBuffer() override {
@@ -347,7 +350,7 @@ public:
 private:
     void DrawNow(const DrawState& state, const DrawGeometry& geometry) {
         const DWORD* rs = state.renderStates;
-        if ((rs[D3DRS_ZENABLE] != 0 || rs[D3DRS_STENCILENABLE] != 0) && picture.EmptyStaleDepth()) {
+        if ((rs[D3DRS_ZENABLE] != 0 || StencilTested(rs)) && picture.EmptyStaleDepth()) {
             renderStatesApplied = false;  // the masks changed behind the cache
         }
         ApplyRenderStates(rs);
@@ -414,11 +417,7 @@ private:
             glBlendEquation(equation);
         }
 
-        // A test that always passes and keeps every value changes nothing, but a software
-        // rasteriser still reads and writes the stencil of every pixel for it.
-        bool stencilMatters = rs[D3DRS_STENCILFUNC] != D3DCMP_ALWAYS || rs[D3DRS_STENCILFAIL] != D3DSTENCILOP_KEEP ||
-                              rs[D3DRS_STENCILZFAIL] != D3DSTENCILOP_KEEP || rs[D3DRS_STENCILPASS] != D3DSTENCILOP_KEEP;
-        Toggle(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0 && stencilMatters);
+        Toggle(GL_STENCIL_TEST, StencilTested(rs));
         glStencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
                       rs[D3DRS_STENCILMASK]);
         glStencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]), StencilOperation(rs[D3DRS_STENCILZFAIL]),
@@ -428,6 +427,14 @@ private:
         DWORD cull = rs[D3DRS_CULLMODE];
         Toggle(GL_CULL_FACE, cull == D3DCULL_CW || cull == D3DCULL_CCW);
         glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
+    }
+
+    // A test that always passes and keeps every value changes nothing, but a software
+    // rasteriser still reads and writes the stencil of every pixel for it.
+    static bool StencilTested(const DWORD* rs) {
+        return rs[D3DRS_STENCILENABLE] != 0 &&
+               (rs[D3DRS_STENCILFUNC] != D3DCMP_ALWAYS || rs[D3DRS_STENCILFAIL] != D3DSTENCILOP_KEEP ||
+                rs[D3DRS_STENCILZFAIL] != D3DSTENCILOP_KEEP || rs[D3DRS_STENCILPASS] != D3DSTENCILOP_KEEP);
     }
 
     void UseProgram(GLuint program) {

@@ -97,6 +97,11 @@ TEST_F(SceneScale, ABoardDrawnAfterTheSpritesLandsAtFullSizeOverTheScene) {
     EXPECT_TRUE(Near(At(460, 180), kGreen)) << ToString(At(460, 180));
     EXPECT_TRUE(Near(At(819, 539), kGreen)) << ToString(At(819, 539));
     EXPECT_LT(At(459, 360).g, 30) << ToString(At(459, 360));
+    // The window holds no depth, so the frame went on in the picture: the sprite and the
+    // scaled scene drawn before came along.
+    EXPECT_TRUE(Near(At(130, 90), kGreen)) << ToString(At(130, 90));
+    EXPECT_TRUE(Near(At(900, 600), kBlue)) << ToString(At(900, 600));
+    EXPECT_TRUE(Near(At(640, 100), kBlue)) << ToString(At(640, 100));
 }
 
 }  // namespace
