@@ -29,9 +29,10 @@ std::vector<std::uint8_t> ReadRows(int width, int height) {
     return pixels;
 }
 
-// The scene's colour is a texture, so that scaling it up is a plain textured quad, which Mesa's
-// software renderer draws on its fast path when the colour is BGRA and the target has no depth.
-// The picture's colour has no alpha channel, as the X8R8G8B8 back buffer: destination alpha reads 1.
+// The picture's colour has no alpha channel, as the X8R8G8B8 back buffer: destination alpha
+// reads 1. A smaller scene's colour is a BGRA texture instead, so that scaling it up is a plain
+// textured quad, which Mesa's software renderer draws on its fast path into a target without
+// depth; its alpha is kept, which only a blend with destination alpha could see (none does).
 void MakeTarget(int width, int height, bool sampled, unsigned& framebuffer, unsigned& colour, unsigned& depthStencil) {
     glCreateFramebuffers(1, &framebuffer);
     if (sampled) {
