@@ -63,14 +63,13 @@ void FreeTarget(bool sampled, unsigned framebuffer, unsigned colour, unsigned de
     }
 }
 
-// The quad that scales the scene up: corners from the vertex number, the scene's part of its
-// texture given as reach. The colour goes straight from the texture to the picture.
+// The quad that scales the scene up: corners from the vertex number, the colour straight from
+// the scene's texture to the picture.
 const char* const kScaleVertex = R"(#version 450 core
-layout(location = 0) uniform vec2 reach;
 out vec2 place;
 void main() {
     vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-    place = corner * reach;
+    place = corner;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -112,9 +111,10 @@ GLuint LinkScaling() {
 
 }  // namespace
 
-GLPicture::GLPicture(int w, int h) : width(w), height(h), drawWidth(w), drawHeight(h) {
+GLPicture::GLPicture(int w, int h)
+    : width(w), height(h), drawWidth(w), drawHeight(h), sceneWidth(w), sceneHeight(h) {
     MakeTarget(width, height, false, framebuffer, colour, depthStencil);
-    MakeTarget(width, height, true, sceneFramebuffer, sceneColour, sceneDepthStencil);
+    MakeTarget(sceneWidth, sceneHeight, true, sceneFramebuffer, sceneColour, sceneDepthStencil);
     scaling = LinkScaling();
     glCreateVertexArrays(1, &scalingCorners);
     glCreateSamplers(1, &scalingSampler);
@@ -170,6 +170,14 @@ void GLPicture::BeginFrame(float scale, int windowWidth, int windowHeight) {
     intoWindow = sceneSmaller && windowDrawsAlike && windowWidth == width && windowHeight == height;
     depthStale = false;
     if (sceneSmaller) {
+        // The scene's target is made at its own size: clearing it all is then Mesa's fast clear
+        // and the scaling reads no pixel past its edges. The size changes rarely.
+        if (w != sceneWidth || h != sceneHeight) {
+            FreeTarget(true, sceneFramebuffer, sceneColour, sceneDepthStencil);
+            sceneWidth = w;
+            sceneHeight = h;
+            MakeTarget(sceneWidth, sceneHeight, true, sceneFramebuffer, sceneColour, sceneDepthStencil);
+        }
         Bind(sceneFramebuffer, w, h);
     } else {
         Bind(framebuffer, width, height);
@@ -180,25 +188,12 @@ bool GLPicture::BeginOverlay() {
     if (!sceneSmaller) return false;
     sceneSmaller = false;
     glDisable(GL_SCISSOR_TEST);
-    // The linear scaling reads half a pixel past the scene's edges: its last column and row
-    // are repeated there, or the picture's right and bottom edges would mix in an older frame.
-    int w = drawWidth;
-    int h = drawHeight;
-    if (w < width) {
-        glCopyImageSubData(sceneColour, GL_TEXTURE_2D, 0, w - 1, 0, 0, sceneColour, GL_TEXTURE_2D, 0, w, 0, 0, 1, h,
-                           1);
-    }
-    if (h < height) {
-        glCopyImageSubData(sceneColour, GL_TEXTURE_2D, 0, 0, h - 1, 0, sceneColour, GL_TEXTURE_2D, 0, 0, h, 0,
-                           std::min(w + 1, width), 1, 1);
-    }
     Bind(Target(), width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(scaling);
-    glProgramUniform2f(scaling, 0, static_cast<float>(w) / width, static_cast<float>(h) / height);
     glBindTextureUnit(15, sceneColour);
     glBindSampler(15, scalingSampler);
     glBindVertexArray(scalingCorners);

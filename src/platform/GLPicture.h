@@ -62,7 +62,9 @@ private:
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depthStencil = 0;
-    // Made once at the picture's size; a smaller scene uses its lower-left part.
+    // Made at the scene's size whenever that changes.
+    int sceneWidth;
+    int sceneHeight;
     unsigned sceneFramebuffer = 0;
     unsigned sceneColour = 0;  // a texture
     unsigned sceneDepthStencil = 0;
