@@ -24,37 +24,9 @@ void SetMessage(ID3DXBuffer** errors, const std::string& text) {
 
 // 0 with the compiler's text in log when a stage does not compile or the two do not link.
 GLuint CompileProgram(const EffectSource& source, const std::string& fileName, std::string& log) {
-    GLuint program = glCreateProgram();
-    bool ok = true;
-    for (bool fragment : {false, true}) {
-        std::string text = StageText(source, fragment);
-        const char* chars = text.c_str();
-        GLuint shader = glCreateShader(fragment ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-        glShaderSource(shader, 1, &chars, nullptr);
-        glCompileShader(shader);
-        GLint compiled = GL_FALSE;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (compiled != GL_TRUE) {
-            log += fileName + (fragment ? " [fragment]:\n" : " [vertex]:\n") + ShaderInfoLog(shader);
-            ok = false;
-        }
-        glAttachShader(program, shader);
-        glDeleteShader(shader);  // freed with the program
-    }
-    if (ok) {
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            log += fileName + " (link):\n" + ProgramInfoLog(program);
-            ok = false;
-        }
-    }
-    if (!ok) {
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    std::string vertex = StageText(source, false);
+    std::string fragment = StageText(source, true);
+    return BuildProgram(vertex.c_str(), fragment.c_str(), fileName, log);
 }
 
 GLuint MakeSampler(bool cube) {

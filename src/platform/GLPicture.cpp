@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/GLInfoLog.h"
 #include "platform/Letterbox.h"
@@ -82,40 +83,15 @@ void main() {
 }
 )";
 
-GLuint CompileScaling(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) std::fprintf(stderr, "The scene's scaling does not compile:\n%s\n", ShaderInfoLog(shader).c_str());
-    return shader;
-}
-
-GLuint LinkScaling() {
-    GLuint vertex = CompileScaling(GL_VERTEX_SHADER, kScaleVertex);
-    GLuint fragment = CompileScaling(GL_FRAGMENT_SHADER, kScaleFragment);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return program;
-    std::fprintf(stderr, "The scene's scaling does not link:\n%s\n", ProgramInfoLog(program).c_str());
-    glDeleteProgram(program);
-    return 0;
-}
-
 }  // namespace
 
 GLPicture::GLPicture(int w, int h)
     : width(w), height(h), drawWidth(w), drawHeight(h), sceneWidth(w), sceneHeight(h) {
     MakeTarget(width, height, false, framebuffer, colour, depthStencil);
     MakeTarget(sceneWidth, sceneHeight, true, sceneFramebuffer, sceneColour, sceneDepthStencil);
-    scaling = LinkScaling();
+    std::string log;
+    scaling = BuildProgram(kScaleVertex, kScaleFragment, "The scene's scaling", log);
+    if (scaling == 0) std::fprintf(stderr, "%s\n", log.c_str());
     glCreateVertexArrays(1, &scalingCorners);
     glCreateSamplers(1, &scalingSampler);
     glSamplerParameteri(scalingSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
