@@ -185,10 +185,7 @@ bool GLPicture::EmptyStaleDepth() {
     depthStale = false;
     if (intoWindow) {
         // The window has no depth: the rest of the frame is drawn in the picture.
-        glDisable(GL_SCISSOR_TEST);
-        glBlitNamedFramebuffer(0, framebuffer, 0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                               GL_NEAREST);
-        intoWindow = false;
+        LeaveWindow();
         Bind(framebuffer, width, height);
     }
     glDepthMask(GL_TRUE);
@@ -204,9 +201,7 @@ void GLPicture::PresentTo(int windowWidth, int windowHeight) {
     if (intoWindow) {
         if (windowWidth == width && windowHeight == height) return;
         // The window changed size during the frame: the picture is still in its lower-left corner.
-        glBlitNamedFramebuffer(0, framebuffer, 0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                               GL_NEAREST);
-        intoWindow = false;
+        LeaveWindow();
     }
     Letterbox box = Letterbox::Fit(width, height, windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -223,6 +218,12 @@ void GLPicture::PresentTo(int windowWidth, int windowHeight) {
     glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, box.x, bottom, box.x + box.width,
                            bottom + box.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     Bind(framebuffer, width, height);
+}
+
+void GLPicture::LeaveWindow() {
+    glDisable(GL_SCISSOR_TEST);
+    glBlitNamedFramebuffer(0, framebuffer, 0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    intoWindow = false;
 }
 
 std::vector<std::uint8_t> GLPicture::Read() {

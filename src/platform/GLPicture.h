@@ -48,6 +48,9 @@ public:
 
 private:
     void Bind(unsigned target, int w, int h);
+    // Copies the picture drawn so far in the window's lower-left corner into the offscreen
+    // target, where the rest of the frame goes.
+    void LeaveWindow();
     // Where the picture is this frame: the window's back buffer (0) or the offscreen target.
     unsigned Target() const { return intoWindow ? 0 : framebuffer; }
 
