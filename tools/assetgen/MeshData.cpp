@@ -167,20 +167,35 @@ void MeshBuilder::Box(Vec3 size, int material, const Mat4& transform, int bone) 
     EndPart(false, transform);
 }
 
-void MeshBuilder::Limb(Vec3 from, Vec3 to, float r0, float r1, int segments, int material,
-                       int bone, const WeightFn& weights) {
-    Vec3 axis = to - from;
-    float len = Length(axis);
-    Vec3 y = Normalize(axis);
+void MeshBuilder::LatheAlong(Vec3 from, Vec3 to, const std::vector<RingPoint>& profile, int segments,
+                            int material, int bone, const WeightFn& weights) {
+    Vec3 y = Normalize(to - from);
     Vec3 helper = std::fabs(y.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     Vec3 x = Normalize(Cross(helper, y));
     Vec3 z = Cross(x, y);
-    // Rounded ends so joints overlap without gaps.
-    std::vector<RingPoint> profile = {{0, -r0 * 0.6f},       {r0 * 0.8f, -r0 * 0.35f},
-                                      {r0, 0},               {(r0 + r1) * 0.5f, len * 0.5f},
-                                      {r1, len},             {r1 * 0.8f, len + r1 * 0.35f},
-                                      {0, len + r1 * 0.6f}};
     Lathe(profile, segments, material, true, Mat4::Basis(x, y, z, from), bone, weights);
+}
+
+void MeshBuilder::Limb(Vec3 from, Vec3 to, float r0, float r1, int segments, int material,
+                       int bone, const WeightFn& weights) {
+    float len = Length(to - from);
+    // Rounded ends so joints overlap without gaps; the middle ring lets a skinned limb bend.
+    LatheAlong(from, to,
+               {{0, -r0 * 0.6f},
+                {r0 * 0.8f, -r0 * 0.35f},
+                {r0, 0},
+                {(r0 + r1) * 0.5f, len * 0.5f},
+                {r1, len},
+                {r1 * 0.8f, len + r1 * 0.35f},
+                {0, len + r1 * 0.6f}},
+               segments, material, bone, weights);
+}
+
+void MeshBuilder::Rod(Vec3 from, Vec3 to, float r0, float r1, int segments, int material) {
+    float len = Length(to - from);
+    // Blunt tips and nothing between them: a rigid part a few pixels thick needs no more.
+    LatheAlong(from, to, {{0, -r0 * 0.5f}, {r0, 0}, {r1, len}, {0, len + r1 * 0.5f}}, segments, material, 0,
+               {});
 }
 
 void MeshBuilder::Sheet(int material, int cols, int rows, const std::function<Vec3(float u, float v)>& at,

@@ -73,6 +73,9 @@ public:
     // Tube between two points with per-end radius, capped.
     void Limb(Vec3 from, Vec3 to, float r0, float r1, int segments, int material, int bone,
               const WeightFn& weights = {});
+    // A plain tapered tube between two points, for thin parts that never bend: a quarter of
+    // a limb's faces.
+    void Rod(Vec3 from, Vec3 to, float r0, float r1, int segments, int material);
 
     // A thin sheet seen from both sides: a grid of cols x rows cells whose corner at
     // (u, v), each 0 to 1, lies at at(u, v); outward says which way its front faces.
@@ -90,6 +93,10 @@ public:
     Mesh mesh;
 
 private:
+    // A lathe whose axis runs from one point to another.
+    void LatheAlong(Vec3 from, Vec3 to, const std::vector<RingPoint>& profile, int segments, int material,
+                    int bone, const WeightFn& weights);
+
     struct Pending {
         Vec3 p;
         float u, v;

@@ -43,7 +43,7 @@ void GableRoof(MeshBuilder& b, int roof, int gable, float halfX, float halfZ, fl
 
 void Eyes(MeshBuilder& b, int ink, Vec3 centre, float spacing, float size) {
     for (float side : {-1.0f, 1.0f}) {
-        b.Sphere(size, 8, 6, ink, ScaledAt({1, 1.4f, 0.5f}, centre + Vec3{side * spacing, 0, 0}));
+        b.Sphere(size, 6, 5, ink, ScaledAt({1, 1.4f, 0.5f}, centre + Vec3{side * spacing, 0, 0}));
     }
 }
 
@@ -56,10 +56,10 @@ Mesh MakeRainyManBody() {
     // A soft body of water, widest at the chest, running down into the skirt.
     b.Lathe({{0, -2.8f}, {1.2f, -2.6f}, {1.45f, -1.4f}, {1.75f, 0.3f}, {1.6f, 1.6f}, {0.9f, 2.5f},
              {0, 2.8f}},
-            14, body, true, Mat4::Scaling({1, 1, 0.85f}));
+            12, body, true, Mat4::Scaling({1, 1, 0.85f}));
     // Arms that hang like runs of water, each ending in a drop.
     for (float side : {-1.0f, 1.0f}) {
-        b.Limb({side * 1.45f, 1.4f, 0}, {side * 2.4f, -0.5f, 0.35f}, 0.48f, 0.3f, 8, body, 0);
+        b.Limb({side * 1.45f, 1.4f, 0}, {side * 2.4f, -0.5f, 0.35f}, 0.48f, 0.3f, 6, body, 0);
         b.Lathe({{0, -1.0f}, {0.22f, -0.55f}, {0.4f, -0.05f}, {0.3f, 0.3f}, {0, 0.45f}}, 8, dark, true,
                 At({side * 2.5f, -1.0f, 0.4f}));
     }
@@ -73,7 +73,7 @@ Mesh MakeRainyManHead() {
     // A raindrop, point up, sitting on the neck.
     b.Lathe({{0, -0.1f}, {1.1f, 0.2f}, {1.65f, 1.1f}, {1.6f, 2.0f}, {1.1f, 2.9f}, {0.5f, 3.7f},
              {0.12f, 4.4f}, {0, 4.6f}},
-            14, head, true, Mat4{});
+            12, head, true, Mat4{});
     Eyes(b, ink, {0, 1.5f, 1.45f}, 0.55f, 0.24f);
     // A frown.
     b.Lathe({{0, -0.08f}, {0.4f, 0}, {0, 0.08f}}, 8, ink, true,
@@ -86,7 +86,7 @@ Mesh MakeRainyManSkirt() {
     int skirt = b.AddMaterial(Mat(Palette::kRainDark, "rainyMan.png", 30));
     // A bell that ends in eight drips.
     b.Sheet(
-        skirt, 24, 6,
+        skirt, 24, 4,
         [](float u, float f) {
             float a = 2 * kPi * u;
             float drip = 0.5f + 0.5f * std::cos(8 * a);
@@ -102,20 +102,21 @@ Mesh MakeInsectBody() {
     int shell = b.AddMaterial(Mat(Palette::kInsect, "insectBody.png", 40));
     int ink = b.AddMaterial(Mat(Palette::kInk, "", 60));
     int leg = b.AddMaterial(Mat(Palette::kRainDark));
-    b.Sphere(1.2f, 12, 8, shell, ScaledAt({1, 0.95f, 1.1f}, {0, 0, 0}));
-    b.Sphere(1.0f, 12, 10, shell, ScaledAt({0.95f, 0.85f, 2.2f}, {0, -0.2f, -2.9f}));
-    b.Sphere(0.85f, 12, 8, shell, At({0, 0.15f, 1.7f}));
+    // Few faces: there are swarms of these, each a few dozen pixels on screen.
+    b.Sphere(1.2f, 10, 6, shell, ScaledAt({1, 0.95f, 1.1f}, {0, 0, 0}));
+    b.Sphere(1.0f, 10, 8, shell, ScaledAt({0.95f, 0.85f, 2.2f}, {0, -0.2f, -2.9f}));
+    b.Sphere(0.85f, 10, 6, shell, At({0, 0.15f, 1.7f}));
     for (float side : {-1.0f, 1.0f}) {
-        b.Sphere(0.5f, 10, 8, ink, At({side * 0.55f, 0.35f, 2.1f}));
+        b.Sphere(0.5f, 8, 6, ink, At({side * 0.55f, 0.35f, 2.1f}));
         // Feelers.
-        b.Limb({side * 0.3f, 0.8f, 2.2f}, {side * 0.9f, 1.9f, 3.2f}, 0.07f, 0.05f, 5, leg, 0);
+        b.Rod({side * 0.3f, 0.8f, 2.2f}, {side * 0.9f, 1.9f, 3.2f}, 0.07f, 0.05f, 3, leg);
         for (int k = 0; k < 3; ++k) {
             float z = 0.7f - 0.7f * static_cast<float>(k);
             Vec3 hip{side * 0.8f, -0.6f, z};
             Vec3 knee{side * 1.7f, -1.1f, z + 0.2f};
             Vec3 foot{side * 1.9f, -2.3f, z - 0.1f};
-            b.Limb(hip, knee, 0.12f, 0.1f, 5, leg, 0);
-            b.Limb(knee, foot, 0.1f, 0.06f, 5, leg, 0);
+            b.Rod(hip, knee, 0.12f, 0.1f, 4, leg);
+            b.Rod(knee, foot, 0.1f, 0.06f, 4, leg);
         }
     }
     return b.mesh;
