@@ -17,6 +17,8 @@ public:
 
     void Update() override;
     void Draw() override;
+    // Stone, wood and roof tiles: no transparent texel.
+    bool Opaque() const override { return true; }
 
     float leaveDistance;
     bool raining;

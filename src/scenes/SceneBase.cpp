@@ -32,12 +32,22 @@ void SceneBase::EndScreenPass() {
 
 void SceneBase::DrawStageWorld() {
     GameContext& context = GameContext::Instance();
+    GraphicsDevice& graphics = GraphicsDevice::Instance();
     BeginLitPass();
-    // The ground before the sky: the sky lies behind it everywhere, and the depth test then
-    // spares the sky's pixels that the ground covers. Both are opaque, so the picture is the same.
+    // Opaque scenery, then the ground, then the sky (which lies behind the ground everywhere):
+    // the depth test spares the pixels of each that something drawn before covers. All three
+    // are opaque and drawn without blending, so the picture is that of any other order.
+    const std::vector<ObjectBase*>& lit = context.objects->Lit();
+    graphics.SetBlending(false);
+    for (ObjectBase* object : lit) {
+        if (object->Opaque()) object->Draw();
+    }
+    graphics.SetBlending(true);
     context.stage->ground.Draw();
     context.stage->sky.Draw();
-    DrawObjects(context.objects->Lit());
+    for (ObjectBase* object : lit) {
+        if (!object->Opaque()) object->Draw();
+    }
     BeginUnlitPass();
     DrawObjects(context.objects->Unlit());
 }

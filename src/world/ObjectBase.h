@@ -28,6 +28,8 @@ public:
     virtual D3DXVECTOR3* GetPosition();
     virtual void AddCount(int n);
     virtual void TouchedBy(ObjectBase* other);
+    // Nothing behind it ever shows through: the play draws it first, without blending.
+    virtual bool Opaque() const { return false; }
 
     D3DXMATRIX world;
     float radius;

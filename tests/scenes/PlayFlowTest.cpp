@@ -12,6 +12,7 @@
 #include "platform/ImageFile.h"
 #include "velokit/ShaderManager.h"
 #include "player/PlayerBoy.h"
+#include "world/ObjectFactory.h"
 
 namespace {
 
@@ -174,6 +175,33 @@ TEST_F(PlayPictures, GameOverDimsThePlayUnderTheRisingCaption) {
     EXPECT_NEAR(Rows(over, 0, 380), Rows(play, 0, 380) * 105 / 255, 4);
     EXPECT_EQ(Bright(over, 0, 400), 0);
     EXPECT_GT(Bright(over, 400, 600), 5000) << "the caption's letters from 400 down";
+}
+
+// Houses are drawn before the ground and the sky: the depth test must then keep those behind them.
+TEST_F(PlayPictures, AHouseAheadOfTheBoyHidesTheGroundBehindIt) {
+    StartPlay();
+    std::vector<std::uint8_t> open, housed;
+    Draw(open);
+    const D3DXMATRIX& boy = Boy()->world;
+    D3DXMATRIX place;
+    D3DXMatrixTranslation(&place, boy._41 + boy._31 * 70, boy._42 - 2, boy._43 + boy._33 * 70);
+    ObjectFactory::CreateByName(place, "mobHouse");
+    Draw(housed);
+    std::string dir = std::filesystem::temp_directory_path() / "drizzle-scenes-house";
+    std::filesystem::create_directories(dir);
+    WritePng(dir + "/open.png", 1280, 720, open);
+    WritePng(dir + "/housed.png", 1280, 720, housed);
+    // Left of the Skylid, where the house's wall now stands on the path and the grass behind.
+    int changed = 0, total = 0;
+    for (int y = 100; y < 200; ++y) {
+        for (int x = 500; x < 610; ++x, ++total) {
+            std::size_t i = (static_cast<std::size_t>(y) * 1280 + x) * 4;
+            int d = std::abs(housed[i] - open[i]) + std::abs(housed[i + 1] - open[i + 1]) +
+                    std::abs(housed[i + 2] - open[i + 2]);
+            changed += d > 24 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, total * 95 / 100);
 }
 
 }  // namespace
