@@ -1,7 +1,7 @@
 // Wet surfaces: the lit, textured material mixed with the sky's cube map by refPower,
-// and light 0's highlight on top. Light and the mirrored view are worked out per vertex and the
-// sky is read from a blurred level: the ground covers most of the screen, and software
-// rendering pays for every pixel.
+// and light 0's highlight on top. Light and the mirrored sky are worked out per vertex, the sky
+// from a blurred level that changes little between vertices: the ground covers most of the
+// screen, and software rendering pays for every pixel.
 technique techReflection
 pass 0
 
@@ -26,7 +26,7 @@ layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inTexCoord;
 out vec3 light;
 out vec3 highlight;
-out vec3 reflected;
+out vec3 mirrored;
 out vec2 texCoord;
 
 vec3 Unit(vec3 v) { return dot(v, v) > 0.0 ? normalize(v) : vec3(0.0); }
@@ -41,20 +41,20 @@ void main() {
     light = lightColor.rgb * lambert + lightAmbient.rgb;
     float shine = lambert > 0.0 ? pow(max(dot(n, Unit(toLight + toEye)), 0.0), max(mateSpecularPow, 1.0)) : 0.0;
     highlight = mateSpecularCol.rgb * lightSpecular.rgb * shine;
-    reflected = reflect(-toEye, n);
+    mirrored = textureLod(cubeTex, reflect(-toEye, n), 2.0).rgb;
     texCoord = inTexCoord;
 }
 
 [fragment]
 in vec3 light;
 in vec3 highlight;
-in vec3 reflected;
+in vec3 mirrored;
 in vec2 texCoord;
 out vec4 fragColor;
 
 void main() {
     vec4 texel = texture(diffuseTex, texCoord);
     vec3 lit = clamp(mateDiffuseCol.rgb * texel.rgb * light, 0.0, 1.0);
-    vec3 color = mix(lit, textureLod(cubeTex, reflected, 2.0).rgb, clamp(refPower, 0.0, 1.0)) + highlight;
+    vec3 color = mix(lit, mirrored, clamp(refPower, 0.0, 1.0)) + highlight;
     fragColor = vec4(clamp(color, 0.0, 1.0), mateDiffuseCol.a * texel.a);
 }

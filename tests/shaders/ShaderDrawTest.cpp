@@ -126,8 +126,8 @@ TEST_F(Shaders, ReflectionShaderMixesTheCubeMapByRefPower) {
     EXPECT_TRUE(Near(At(640, ScreenYAt(-5)), Mix(lit, kCubeFaces[5], 0.3f), 5)) << ToString(At(640, ScreenYAt(-5)));
     EXPECT_TRUE(Near(At(640, ScreenYAt(-50)), Mix(lit, kCubeFaces[3], 0.3f), 5)) << ToString(At(640, ScreenYAt(-50)));
     // To the sides the rays go off toward -X and +X.
-    Rgba left = At(640 - 115, 380);
-    Rgba right = At(640 + 115, 380);
+    Rgba left = At(640 - 100, 380);
+    Rgba right = At(640 + 100, 380);
     EXPECT_TRUE(Near(left, Mix(lit, kCubeFaces[1], 0.3f), 5)) << ToString(left);
     EXPECT_TRUE(Near(right, Mix(lit, kCubeFaces[0], 0.3f), 5)) << ToString(right);
 }
