@@ -22,6 +22,8 @@ public:
     void Initialize() override;
     void Update() override;
     void Draw() override;
+    // Water-coloured, but no transparent texel.
+    bool Opaque() const override { return true; }
     // One hit defeats it, whatever the damage; it faces the hit and slides back.
     void ReceiveHit(const D3DXVECTOR3* point, float power, const D3DXVECTOR3* direction, int damage) override;
     void Strike() override;

@@ -28,6 +28,8 @@ public:
     void Initialize() override;
     void Update() override;
     void Draw() override;
+    // Coat, boots and Skylid: no transparent texel.
+    bool Opaque() const override { return true; }
     void ReceiveHit(const D3DXVECTOR3* point, float power, const D3DXVECTOR3* direction, int damage) override;
     bool OverlapsPoint(const D3DXVECTOR3* point, float radius) override;
     D3DXVECTOR3* GetPosition() override { return &bodyCenter; }
