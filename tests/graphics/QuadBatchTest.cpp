@@ -163,6 +163,24 @@ TEST(QuadBatch, RefusesDrawsItCannotDrawTheSame) {
     }
 }
 
+// An inverted view, as a billboard's, leaves the world's w a hair off 1: such a quad still joins,
+// its corners divided by that w as the GPU would (here a plain 0.5, to show it).
+TEST(QuadBatch, AWorldWithItsOwnWJoinsDividedByIt) {
+    DrawState state = UnlitState();
+    state.world._41 = 4;
+    QuadBatch exact;
+    ASSERT_TRUE(exact.Join(state, QuadOf(kFan)));
+    state.world._44 = 0.5f;
+    QuadBatch batch;
+    ASSERT_TRUE(batch.Join(state, QuadOf(kFan)));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(Corners(batch)[i].x, Corners(exact)[i].x * 2) << i;
+        EXPECT_FLOAT_EQ(Corners(batch)[i].y, Corners(exact)[i].y * 2) << i;
+    }
+    state.world._44 = 0;
+    EXPECT_FALSE(QuadBatch().Join(state, QuadOf(kFan))) << "no w to divide by";
+}
+
 TEST(QuadBatch, AnotherStateOrAFullBatchIsRefusedUntilCleared) {
     const struct {
         const char* name;
