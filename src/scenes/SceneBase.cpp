@@ -34,9 +34,10 @@ void SceneBase::DrawStageWorld() {
     GameContext& context = GameContext::Instance();
     GraphicsDevice& graphics = GraphicsDevice::Instance();
     BeginLitPass();
-    // Opaque scenery, then the ground, then the sky (which lies behind the ground everywhere):
-    // the depth test spares the pixels of each that something drawn before covers. All three
-    // are opaque and drawn without blending, so the picture is that of any other order.
+    // Opaque objects (houses, the boy, rain-men), then the ground, then the sky, which lies behind
+    // the ground everywhere: the depth test spares the pixels of each that something drawn before
+    // covers. All of them are opaque and drawn without blending, so the picture is that of any
+    // other order; the see-through objects follow in theirs.
     const std::vector<ObjectBase*>& lit = context.objects->Lit();
     graphics.SetBlending(false);
     for (ObjectBase* object : lit) {
