@@ -264,6 +264,7 @@ public:
         SDL_GL_GetDrawableSize(window, &w, &h);
         picture.PresentTo(w, h);
         SDL_GL_SwapWindow(window);
+        drawsThisFrame = 0;
         vertexStream.FrameDone();
         indexStream.FrameDone();
         SDL_GL_GetDrawableSize(window, &w, &h);
@@ -349,6 +350,7 @@ public:
 
 private:
     void DrawNow(const DrawState& state, const DrawGeometry& geometry) {
+        HandOverLongFrame();
         const DWORD* rs = state.renderStates;
         if ((rs[D3DRS_ZENABLE] != 0 || StencilTested(rs)) && picture.EmptyStaleDepth()) {
             renderStatesApplied = false;  // the masks changed behind the cache
@@ -387,6 +389,15 @@ private:
         SetIndexBuffer(indexStream.Name());
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(geometry.indexCount), IndexType(geometry.indexSize),
                                  reinterpret_cast<const void*>(indexOffset), first + geometry.baseVertex);
+    }
+
+    // Mesa's software renderer shades nothing of a frame until its commands are flushed, and
+    // then shades while no more are set up. A frame of many draws is handed over in parts, so
+    // that the first is shaded while the rest is set up; a frame of few draws is handed over
+    // whole at the present, as a flush costs it more than it saves (measured on two cores).
+    void HandOverLongFrame() {
+        constexpr int kDrawsPerPart = 128;
+        if (++drawsThisFrame % kDrawsPerPart == 0) glFlush();
     }
 
     void DrawQuads() {
@@ -518,6 +529,7 @@ private:
     QuadBatch quads;
     GLuint vertexArray = 0;
     GLuint sampler = 0;
+    int drawsThisFrame = 0;
     // What GL was last given, so repeated states cost nothing.
     DWORD appliedRenderStates[DrawState::kRenderStateCount] = {};
     bool renderStatesApplied = false;
