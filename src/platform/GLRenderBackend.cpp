@@ -391,10 +391,10 @@ private:
                                  reinterpret_cast<const void*>(indexOffset), first + geometry.baseVertex);
     }
 
-    // Mesa's software renderer shades nothing of a frame until its commands are flushed, and
-    // then shades while no more are set up. A frame of many draws is handed over in parts, so
-    // that the first is shaded while the rest is set up; a frame of few draws is handed over
-    // whole at the present, as a flush costs it more than it saves (measured on two cores).
+    // Mesa's software renderer starts shading a frame's pixels only when its commands are
+    // flushed. A frame of many draws is flushed every so many of them, so that the first part's
+    // pixels are shaded while the rest is still being set up. A frame of few draws is flushed
+    // whole at the present: a flush in the middle cost it more than it saved (on two cores).
     void HandOverLongFrame() {
         constexpr int kDrawsPerPart = 128;
         if (++drawsThisFrame % kDrawsPerPart == 0) glFlush();
