@@ -45,7 +45,9 @@ private:
 
     HWND window;
     std::unique_ptr<RunControl> control;
-    RenderScaleChoice sceneScale;
+    // The median frame is kept to three quarters of the 16 ms frame, so that the slower frames
+    // around it (a busy view, a busy machine) still fit.
+    RenderScaleChoice sceneScale{12.0};
     int frame;
     int framesRun;
 };
