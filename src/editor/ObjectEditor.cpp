@@ -66,6 +66,7 @@ void ObjectEditor::Update() {
     if (locked) {
         EditKeys::Apply(selected->world,
                         EditKeys::Move | EditKeys::Turn | EditKeys::Scale | EditKeys::Tilt);
+        selected->PlacedByHand();
     } else {
         context.camera->UpdateFreeFly();
     }

@@ -12,7 +12,7 @@ SunAura::SunAura() {
 void SunAura::Initialize() {
     mesh = Velokit::ResourceCache::Instance().GetMesh("Resources/Mesh/SunEffect/SunEffect.x");
     D3DXMATRIX scale;
-    D3DXMatrixScaling(&scale, 2.0f, 2.0f, 2.0f);
+    D3DXMatrixScaling(&scale, kSize, kSize, kSize);
     world = scale * world;
 }
 

@@ -72,6 +72,15 @@ void SunnyMaterial::Update() {
     CarryEffects();
 }
 
+void SunnyMaterial::PlacedByHand() {
+    if (aura != nullptr) {
+        float now = Length(Velokit::Row(aura->world, 0));
+        float wanted = SunAura::kSize * Length(Velokit::Row(world, 0));
+        if (now > 0) Velokit::PreScale(aura->world, wanted / now);
+    }
+    CarryEffects();
+}
+
 void SunnyMaterial::CarryEffects() {
     Velokit::SetRow(grains->world, 3, *GetPosition());
     if (aura != nullptr) Velokit::SetRow(aura->world, 3, *GetPosition());

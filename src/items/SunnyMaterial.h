@@ -28,6 +28,8 @@ public:
     // Each grain swallowed grows the ball by 1.055 and its aura by 1.07.
     void AddCount(int n) override;
     void TouchedBy(ObjectBase* other) override;
+    // The aura keeps its size against the ball's, as Place gives it.
+    void PlacedByHand() override;
 
     float homingSpeed;
     int phase;

@@ -28,6 +28,9 @@ public:
     virtual D3DXVECTOR3* GetPosition();
     virtual void AddCount(int n);
     virtual void TouchedBy(ObjectBase* other);
+    // The editor has moved, turned or scaled it by hand. It runs no updates, so whatever the
+    // object carries along with it (an aura) is brought along here.
+    virtual void PlacedByHand() {}
     // Nothing behind it ever shows through: the play draws it first, without blending.
     virtual bool Opaque() const { return false; }
 

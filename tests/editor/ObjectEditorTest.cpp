@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "EditorDesk.h"
+#include "effects/SunAura.h"
+#include "effects/SunGrain.h"
+#include "items/SunnyMaterial.h"
 #include "stage/StageFile.h"
 #include "world/ObjectBase.h"
 #include "world/ObjectFactory.h"
@@ -161,6 +164,32 @@ TEST_F(ObjectEditorTest, WhileLockedTheMovementKeysMoveTheObjectAndTheCameraStan
     Hold("W", 3);
     EXPECT_TRUE(house->world == placed);
     EXPECT_NEAR(camera.Position().z - eye._43, 3, 1e-4f);
+}
+
+// The editor runs no updates: what a sun ball carries must follow the keys by itself.
+TEST_F(ObjectEditorTest, ASunBallsAuraAndSparklesFollowItAsItIsMovedTurnedAndScaled) {
+    ChooseKind(SunnyMaterial::kId);
+    Press({"Space", "2", "2", "C"});  // the items: the new ball is the only one
+    auto* ball = dynamic_cast<SunnyMaterial*>(Objects().selected);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(Objects().locked);
+    ASSERT_NE(ball->aura, nullptr);
+    auto size = [](const D3DXMATRIX& m) { return std::hypot(m._11, m._12, m._13); };
+    struct Step {
+        const char* key;
+        int frames;
+    };
+    for (const Step& step : {Step{"D", 5}, Step{"Q", 3}, Step{"X", 3}, Step{"Left", 2}, Step{"Z", 1}}) {
+        Hold(step.key, step.frames);
+        D3DXVECTOR3 at = PositionOf(ball);
+        for (const ObjectBase* carried : {static_cast<const ObjectBase*>(ball->aura),
+                                          static_cast<const ObjectBase*>(ball->grains)}) {
+            D3DXVECTOR3 off = PositionOf(carried) - at;
+            EXPECT_LT(D3DXVec3Length(&off), 1e-4f) << step.key;
+        }
+        EXPECT_NEAR(size(ball->aura->world), SunAura::kSize * size(ball->world), 1e-4f) << step.key;
+    }
+    EXPECT_GT(size(ball->world), 1.2f) << "X made the ball larger";
 }
 
 TEST_F(ObjectEditorTest, DeletingAndClearingDropTheSelection) {
