@@ -7,7 +7,7 @@
 // left, so that a change never flickers back.
 class RenderScaleChoice {
 public:
-    static constexpr float kSteps[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f, 0.4f};
+    static constexpr float kSteps[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f, 0.4f, 0.33f};
     static constexpr int kStepCount = sizeof kSteps / sizeof kSteps[0];
     // Frames judged together, all at the scale they were drawn with.
     static constexpr int kWindow = 60;

@@ -36,14 +36,14 @@ TEST(RenderScaleChoice, StepsDownWhenFramesRunLongAndBackUpOnlyWithClearHeadroom
         {"far over it, down to the smallest step at once", {{60, 45}}, 0.5f},
         {"a window not yet full changes nothing", {{59, 40}}, 1.0f},
         {"two slow windows, two steps", {{120, 20}}, 0.7f},
-        {"very slow frames stop at the smallest step", {{1200, 80}}, 0.4f},
+        {"very slow frames stop at the smallest step", {{1200, 80}}, 0.33f},
         {"a long area load among fast frames changes nothing", {{10, 9}, {25, 300}, {25, 9}, {600, 9}}, 1.0f},
         {"frames just over the budget step down", {{60, 16.5}}, 0.85f},
         {"frames on the budget do not", {{600, 16}}, 1.0f},
         // One step down, then frames that would run to 13 / 0.85^2 = 18 ms at full size: no
         // way back up, and no flicker between the two.
         {"near the budget it stays down", {{60, 20}, {600, 13}}, 0.85f},
-        {"with clear headroom it climbs back a step at a time", {{240, 40}, {60, 5}}, 0.5f},
+        {"with clear headroom it climbs back a step at a time", {{240, 40}, {60, 5}}, 0.4f},
         {"and all the way up", {{240, 40}, {600, 4}}, 1.0f},
         // Down while the frames are slow, back up once the slow stretch is over.
         {"a slow stretch and its end", {{60, 30}, {60, 30}, {240, 6}}, 1.0f},
