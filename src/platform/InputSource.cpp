@@ -54,6 +54,8 @@ void InputSource::Sample() {
     if (ReadsPads()) {
         Gamepads::Instance().Sample(scripted);
     }
+    std::memset(presses, 0, sizeof presses);
+    if (!scripted && window != nullptr) window->TakePresses(presses);
 }
 
 void InputSource::Read(InputFrame& out) const {
@@ -82,6 +84,7 @@ void InputSource::ReadDevices(InputFrame& out) const {
             out.keys[vk] = 0x80;
         }
     }
+    for (int vk = 0; vk < 256; ++vk) out.keys[vk] |= presses[vk];
     if (state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT]) {
         out.keys[VK_RETURN] = 0;  // Alt+Enter switches full screen; it does not start or confirm
     }

@@ -14,7 +14,8 @@ public:
     // Before frame N's messages are pumped: the script's wheel and close messages for N
     // are posted to the window.
     void BeginFrame(int frame, HWND window);
-    // Once a frame, as the keyboard is taken: polls the gamepads.
+    // Once a frame, as the keyboard is taken: polls the gamepads and takes the window's
+    // presses since the last frame.
     void Sample();
     // Keys and buttons (0x80 down) and the cursor in client coordinates of the window;
     // the gamepads' buttons and sticks read as the keys they stand for.
@@ -29,4 +30,6 @@ private:
     int frame = 0;
     HWND window = nullptr;
     VirtualGamepad scriptPad;
+    // Keys and buttons pressed since the frame before (0x80), down this frame even if let go.
+    BYTE presses[256] = {};
 };

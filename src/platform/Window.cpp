@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "platform/VirtualKeys.h"
 
 namespace {
 
@@ -140,9 +144,25 @@ bool Window::Peek(MSG& msg) {
             SetFullScreen(!IsFullScreen());
             continue;
         }
-        // Keys and buttons are read as state, not as messages.
+        // Keys and buttons are read as state, not as messages; their presses are kept so that
+        // a tap between two frames is not lost.
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            int vk = VirtualKeyFromScancode(event.key.keysym.scancode);
+            if (vk != 0) pressedSinceTaken[vk] = 0x80;
+        }
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            const int buttons[] = {0, VK_LBUTTON, VK_MBUTTON, VK_RBUTTON};
+            if (event.button.button < std::size(buttons) && buttons[event.button.button] != 0) {
+                pressedSinceTaken[buttons[event.button.button]] = 0x80;
+            }
+        }
     }
     return false;
+}
+
+void Window::TakePresses(BYTE* keys256) {
+    for (int vk = 0; vk < 256; ++vk) keys256[vk] |= pressedSinceTaken[vk];
+    std::memset(pressedSinceTaken, 0, sizeof pressedSinceTaken);
 }
 
 RECT Window::ClientRect() const {

@@ -31,6 +31,10 @@ public:
     void ShowCursor(bool show);
     void Post(const MSG& msg);
     bool Peek(MSG& msg);
+    // Marks 0x80 in keys256 for every key and mouse button that went down since the last
+    // call (the others are left as they are): a tap over before the frame samples the
+    // keyboard still counts as a press.
+    void TakePresses(BYTE* keys256);
     RECT ClientRect() const;
     POINT ClientOrigin() const;  // the window's top-left in screen coordinates
     // Where the client picture lies in the window, in window coordinates.
@@ -47,4 +51,5 @@ private:
     int clientWidth = 0;
     int clientHeight = 0;
     std::deque<MSG> posted;
+    BYTE pressedSinceTaken[256] = {};
 };
