@@ -1,7 +1,5 @@
 #include "effects/BlackRainEffect.h"
 
-#include "velokit/Billboard.h"
-
 namespace {
 constexpr RainBoard::Layer kLayers[] = {{200, 150}, {400, 300}, {700, 600}};
 }
@@ -16,7 +14,7 @@ void BlackRainEffect::Update() {
 }
 
 void BlackRainEffect::Draw() {
-    if (board.texture.expired()) return;
-    Velokit::MakeYAxisBillboard(&world);
+    if (!BeginLayers()) return;
     for (const RainBoard::Layer& layer : kLayers) DrawLayer(layer.half, layer.distance);
+    EndLayers();
 }
