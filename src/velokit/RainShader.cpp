@@ -1,40 +1,19 @@
 #include "velokit/RainShader.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/GraphicsDevice.h"
+#include "velokit/MatrixOps.h"
 #include "velokit/ShaderCommon.h"
 
 namespace Velokit {
 
 namespace {
 
-// Row-vector 3 x 3 and 3 x 4 matrices in double: the inverse of a far curtain's placement
-// loses too much in float.
-using Mat3 = double[3][3];
-
-bool Invert(const Mat3 m, Mat3 out) {
-    double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-    double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-30) return false;
-    double f = 1.0 / det;
-    out[0][0] = c00 * f;
-    out[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * f;
-    out[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * f;
-    out[1][0] = c01 * f;
-    out[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * f;
-    out[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * f;
-    out[2][0] = c02 * f;
-    out[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * f;
-    out[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * f;
-    return true;
-}
-
 // The quad over the whole view, in clip space, as a strip.
 constexpr float kScreen[4][3] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+
+float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 
@@ -43,59 +22,72 @@ void RainShader::Init() {
     layerCount = 0;
 }
 
-// A point (x, y) of the board's plane reaches clip space as (x, y, 1) A for x, y and w, and
-// (x, y, 1) Z for z; the texture coordinate is (x, y, 1) U. On screen at (sx, sy), the point is
-// (sx, sy, 1) inverse(A) times w, so that (sx, sy, 1) inverse(A) [U | (0, 0, 1) | Z] is the
-// texture coordinate over w, 1 over w and the depth, straight lines across the screen.
-void RainShader::AddLayer(const PolygonBoard& board, const D3DXMATRIX& world) {
-    if (layerCount == kMaxLayers) return;
+// A perspective projection takes the view-space point (x, y, z) to the screen at
+// ((x P11 + z P31) / z, (y P22 + z P32) / z) and to the depth P33 + P43 / z. The pixel at (sx, sy)
+// thus looks along r = ((sx - P31) / P11, (sy - P32) / P22, 1), which reaches the depth z at r z.
+// Along r, the curtains' axes X, Y and Z (in view space) grow by r.X, r.Y and r.Z: `rays` gives
+// those three for (sx, sy, 1). A curtain whose middle lies dZ ahead of the eye along Z is met at
+// z = dZ / r.Z, where its own x and y are dZ a and dZ b less its middle's offsets, with
+// a = r.X / r.Z and b = r.Y / r.Z: the same a and b for every curtain of the pass.
+void RainShader::BeginPass(const D3DXMATRIX& world) {
     IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
     D3DXMATRIX view;
     D3DXMATRIX projection;
     device->GetTransform(D3DTS_VIEW, &view);
     device->GetTransform(D3DTS_PROJECTION, &projection);
-    const D3DXMATRIX t = world * view * projection;
+    D3DXMATRIX cameraWorld;
+    D3DXMatrixInverse(&cameraWorld, nullptr, &view);
+    eye = Row(cameraWorld, 3);
+    D3DXMatrixIdentity(&rays);
+    for (int k = 0; k < 3; ++k) {
+        axes[k] = Row(world, k);
+        D3DXVECTOR3 seen;
+        D3DXVec3TransformNormal(&seen, &axes[k], &view);
+        float across = seen.x / projection._11;
+        float up = seen.y / projection._22;
+        rays.m[0][k] = across;
+        rays.m[1][k] = up;
+        rays.m[2][k] = seen.z - projection._31 * across - projection._32 * up;
+        rays.m[3][k] = 0;
+    }
+    rays.m[0][3] = rays.m[1][3] = rays.m[2][3] = rays.m[3][3] = 0;
+    float p33 = projection._33;
+    float p43 = projection._43;
+    depthRange = D3DXVECTOR4(p33, p43, -p43 / p33, p43 / (1 - p33));
+}
+
+void RainShader::AddLayer(const PolygonBoard& board, const D3DXMATRIX& world) {
+    if (layerCount == kMaxLayers) return;
+    if (layerCount == 0) BeginPass(world);
+    const D3DXVECTOR3 middle = Row(world, 3) - eye;
+    const float offsetX = Dot(middle, axes[0]);
+    const float offsetY = Dot(middle, axes[1]);
+    const float ahead = Dot(middle, axes[2]);
     const BoardVertex* v = board.vertices;
-    // The board's plane: x and y along its own axes, z where its corners are.
-    const double planeZ = v[0].z;
-    const Mat3 a = {{t._11, t._12, t._14},
-                    {t._21, t._22, t._24},
-                    {planeZ * t._31 + t._41, planeZ * t._32 + t._42, planeZ * t._34 + t._44}};
-    const double z[3] = {t._13, t._23, planeZ * t._33 + t._43};
-    // The texture coordinate from the corners 0, 1 and 3.
-    const Mat3 corners = {{v[0].x, v[0].y, 1}, {v[1].x, v[1].y, 1}, {v[3].x, v[3].y, 1}};
-    Mat3 toCorners;
-    Mat3 fromScreen;
-    if (!Invert(corners, toCorners) || !Invert(a, fromScreen)) return;
-    double texU[3];
-    double texV[3];
-    for (int r = 0; r < 3; ++r) {
-        texU[r] = toCorners[r][0] * v[0].u + toCorners[r][1] * v[1].u + toCorners[r][2] * v[3].u;
-        texV[r] = toCorners[r][0] * v[0].v + toCorners[r][1] * v[1].v + toCorners[r][2] * v[3].v;
-    }
-    D3DXMATRIX& layer = layers[layerCount];
-    for (int r = 0; r < 3; ++r) {
-        double row[4] = {0, 0, fromScreen[r][2], 0};
-        for (int k = 0; k < 3; ++k) {
-            row[0] += fromScreen[r][k] * texU[k];
-            row[1] += fromScreen[r][k] * texV[k];
-            row[3] += fromScreen[r][k] * z[k];
-        }
-        for (int c = 0; c < 4; ++c) layer.m[r][c] = static_cast<float>(row[c]);
-    }
-    auto [uLow, uHigh] = std::minmax({v[0].u, v[1].u, v[2].u, v[3].u});
-    auto [vLow, vHigh] = std::minmax({v[0].v, v[1].v, v[2].v, v[3].v});
-    layer.m[3][0] = uLow;
-    layer.m[3][1] = uHigh;
-    layer.m[3][2] = vLow;
-    layer.m[3][3] = vHigh;
-    ++layerCount;
+    const float width = v[1].x - v[0].x;
+    const float height = v[3].y - v[0].y;
+    if (!(ahead > 0) || width == 0 || height == 0) return;
+    // Texture coordinates per unit of the board's x and y.
+    const float perX = (v[1].u - v[0].u) / width;
+    const float perY = (v[3].v - v[0].v) / height;
+    D3DXMATRIX& layer = layers[layerCount++];
+    layer = D3DXMATRIX(v[0].u - (offsetX + v[0].x) * perX, v[0].v - (offsetY + v[0].y) * perY, ahead * perX,
+                       ahead * perY,
+                       // The box of a and b the board covers: middle and half-size.
+                       ((v[0].x + v[1].x) / 2 + offsetX) / ahead, ((v[0].y + v[3].y) / 2 + offsetY) / ahead,
+                       std::fabs(width) / (2 * ahead), std::fabs(height) / (2 * ahead),  //
+                       ahead, 0, 0, 0,  //
+                       0, 0, 0, 0);
 }
 
 void RainShader::Draw(IDirect3DTexture9* texture) {
     int count = layerCount;
     layerCount = 0;
     if (effect == nullptr || count == 0) return;
+    // The pass's curtains not used cover nothing.
+    for (int i = count; i < kMaxLayers; ++i) {
+        layers[i] = D3DXMATRIX(0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
     IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
     // The pass tests the depth itself and adds to what lies under it premultiplied.
     constexpr D3DRENDERSTATETYPE kChanged[] = {D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,
@@ -113,8 +105,9 @@ void RainShader::Draw(IDirect3DTexture9* texture) {
     effect->Begin(nullptr, 0);
     effect->BeginPass(0);
     effect->SetTexture("rainTex", texture);
-    effect->SetMatrixArray("layers", layers, static_cast<UINT>(count));
-    effect->SetFloat("layerCount", static_cast<float>(count));
+    effect->SetMatrix("rays", &rays);
+    effect->SetVector("depthRange", &depthRange);
+    effect->SetMatrixArray("layers", layers, kMaxLayers);
     effect->CommitChanges();
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, kScreen, sizeof kScreen[0]);
     effect->EndPass();

@@ -53,7 +53,7 @@ const Expected kGameEffects[] = {
      {{"mWorld", 16}, {"refPower", 1}, {"lightDir", 4}, {"lightColor", 4}, {"lightAmbient", 4},
       {"lightSpecular", 4}, {"camPos", 3}, {"mView", 16}, {"mProj", 16}, {"diffuseTex", 0}, {"cubeTex", -1},
       {"mateDiffuseCol", 4}, {"mateSpecularCol", 4}, {"mateSpecularPow", 1}}},
-    {"RainShader.fx", "Rain", {{"rainTex", 0}, {"sceneDepth", -2}, {"layers", 6 * 16}, {"layerCount", 1}}},
+    {"RainShader.fx", "Rain", {{"rainTex", 0}, {"sceneDepth", -2}, {"rays", 16}, {"depthRange", 4}, {"layers", 6 * 16}}},
 };
 
 void CheckGameEffects(IDirect3DDevice9* device) {
