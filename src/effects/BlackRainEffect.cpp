@@ -1,5 +1,7 @@
 #include "effects/BlackRainEffect.h"
 
+#include "velokit/Billboard.h"
+
 namespace {
 constexpr RainBoard::Layer kLayers[] = {{200, 150}, {400, 300}, {700, 600}};
 }
@@ -14,7 +16,7 @@ void BlackRainEffect::Update() {
 }
 
 void BlackRainEffect::Draw() {
-    if (!BeginLayers()) return;
+    if (board.texture.expired()) return;
+    Velokit::MakeYAxisBillboard(&world);
     for (const RainBoard::Layer& layer : kLayers) DrawLayer(layer.half, layer.distance);
-    EndLayers();
 }

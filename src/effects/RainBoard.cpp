@@ -7,7 +7,6 @@
 #include "effects/EffectShapes.h"
 #include "player/PlayerBoy.h"
 #include "velokit/Billboard.h"
-#include "velokit/ShaderManager.h"
 
 namespace {
 
@@ -45,21 +44,15 @@ void RainBoard::ScrollBand(float width, float height, float step) {
 }
 
 void RainBoard::Draw() {
-    if (!BeginLayers()) return;
+    // Without its picture a curtain would be a white wall over the whole view.
+    if (board.texture.expired()) return;
+    Velokit::MakeYAxisBillboard(&world);
     const PlayerBoy* boy = GameContext::Instance().player->boy;
     if (boy == nullptr || !boy->underRoof) {
         int step = GraphicsDevice::Instance().SceneScale() <= kSparseRainScale ? 2 : 1;
         for (int i = 0; i < std::ssize(kNearLayers); i += step) DrawLayer(kNearLayers[i].half, kNearLayers[i].distance);
     }
     for (const RainBoard::Layer& layer : kFarLayers) DrawLayer(layer.half, layer.distance);
-    EndLayers();
-}
-
-bool RainBoard::BeginLayers() {
-    // Without its picture a curtain would be a white wall over the whole view.
-    if (board.texture.expired()) return false;
-    Velokit::MakeYAxisBillboard(&world);
-    return true;
 }
 
 void RainBoard::DrawLayer(float half, float distance) {
@@ -67,15 +60,5 @@ void RainBoard::DrawLayer(float half, float distance) {
     D3DXVECTOR3 place;
     Velokit::PointInFrontOfCamera(&place, distance);
     EffectShapes::SetPosition(world, place);
-    Velokit::RainShader& pass = Velokit::ShaderManager::Instance().rain;
-    if (pass.Ready()) {
-        pass.AddLayer(board, world);
-    } else {
-        board.Draw(world);
-    }
-}
-
-void RainBoard::EndLayers() {
-    std::shared_ptr<Velokit::TextureHolder> picture = board.texture.lock();
-    Velokit::ShaderManager::Instance().rain.Draw(picture != nullptr ? picture->texture : nullptr);
+    board.Draw(world);
 }

@@ -3,8 +3,7 @@
 #include "world/EffectBase.h"
 
 // The falling rain: camera-facing curtains at several depths around the camera, each a thin
-// band of the rain picture stretched tall and scrolled a little every frame, all of them drawn
-// in one pass over the view (boards one by one without the rain's effect). Lives as long as its area.
+// band of the rain picture stretched tall and scrolled a little every frame. Lives as long as its area.
 class RainBoard : public EffectBase {
 public:
     struct Layer {
@@ -17,17 +16,13 @@ public:
     void Initialize() override;
     void Update() override;
     void Draw() override;
-    // One curtain: a square of half-size half, distance ahead of the camera, added to the pass.
+    // One curtain: a square of half-size half, distance ahead of the camera.
     virtual void DrawLayer(float half, float distance);
 
     Velokit::TexturePolygonBoard board;
     float scroll;
 
 protected:
-    // Turns the curtains to the camera before their DrawLayer; true when there is a picture to draw.
-    bool BeginLayers();
-    // The pass of the curtains added since BeginLayers.
-    void EndLayers();
     // Texture band [scroll, scroll + height) across width repeats of the picture, then the
     // band moves up by step, wrapping round the picture.
     void ScrollBand(float width, float height, float step);

@@ -257,9 +257,7 @@ private:
 //   0 position (vec3), 1 normal (vec3), 2 texcoord0 (vec2), 3 diffuse (vec4 from ARGB, 0..1).
 // Attributes the vertex format lacks are left disabled. Effect code binds its own textures (GLName())
 // and sets its own uniforms (glProgramUniform*); it leaves depth, blend, stencil and cull state,
-// the current program and unit 0 to the device, which remembers what it last gave GL. A program
-// that reads the picture's depth names the unit it reads it on (DrawState::effectDepthUnit); the
-// backend binds the depth there for each draw.
+// the current program and unit 0 to the device, which remembers what it last gave GL.
 class IDirect3DDevice9 : public ComObject {
 public:
     IDirect3DDevice9(RenderBackend* backend, const D3DPRESENT_PARAMETERS& parameters);
@@ -299,12 +297,8 @@ public:
     HRESULT Present(const RECT* source, const RECT* dest, HWND overrideWindow, const void* dirtyRegion);
 
     // Not Direct3D: see "Effect programs" above; 0 goes back to the fixed-function program.
-    void UseEffectProgram(unsigned glProgram, unsigned depthUnit = 0) {
-        state.effectProgram = glProgram;
-        state.effectDepthUnit = glProgram != 0 ? depthUnit : 0;
-    }
+    void UseEffectProgram(unsigned glProgram) { state.effectProgram = glProgram; }
     unsigned EffectProgram() const { return state.effectProgram; }
-    unsigned EffectDepthUnit() const { return state.effectDepthUnit; }
     // Not Direct3D: the back buffer as top-down RGBA rows, for captures.
     std::vector<std::uint8_t> ReadBackBuffer() { return backend->ReadBackBuffer(); }
     std::vector<std::uint8_t> ReadWindow(int& width, int& height) { return backend->ReadWindow(width, height); }

@@ -48,9 +48,8 @@ ID3DXEffect::ID3DXEffect(IDirect3DDevice9* owner, EffectSource effectSource, uns
     device->AddRef();
     int unit = kFirstTextureUnit;
     for (const EffectParameterDecl& decl : source.parameters) {
-        Parameter p{decl, std::vector<float>(std::size_t(FloatCount(decl.type)) * decl.count), nullptr, -1, 0, false};
-        if (IsSampled(decl.type)) p.unit = unit++;
-        if (decl.type == EffectParameterType::Depth) depthUnit = static_cast<unsigned>(p.unit);
+        Parameter p{decl, {}, nullptr, -1, 0, false};
+        if (IsTexture(decl.type)) p.unit = unit++;
         parameters.push_back(p);
     }
     if (program == 0) return;
@@ -64,7 +63,7 @@ ID3DXEffect::ID3DXEffect(IDirect3DDevice9* owner, EffectSource effectSource, uns
 }
 
 ID3DXEffect::~ID3DXEffect() {
-    if (inPass) device->UseEffectProgram(previousProgram, previousDepthUnit);
+    if (inPass) device->UseEffectProgram(previousProgram);
     for (Parameter& p : parameters) {
         if (p.texture != nullptr) p.texture->Release();
     }
@@ -112,18 +111,15 @@ HRESULT ID3DXEffect::SetMatrix(D3DXHANDLE parameter, const D3DXMATRIX* value) {
     return value == nullptr ? D3DERR_INVALIDCALL : SetValue(parameter, value->m, sizeof value->m);
 }
 
-HRESULT ID3DXEffect::SetMatrixArray(D3DXHANDLE parameter, const D3DXMATRIX* values, UINT count) {
-    return values == nullptr ? D3DERR_INVALIDCALL : SetValue(parameter, values, count * sizeof values->m);
-}
-
 HRESULT ID3DXEffect::SetValue(D3DXHANDLE parameter, const void* data, UINT bytes) {
     Parameter* p = Find(parameter);
-    if (p == nullptr || data == nullptr || IsSampled(p->decl.type) || bytes > p->value.size() * sizeof(float)) {
+    if (p == nullptr || data == nullptr || IsTexture(p->decl.type) ||
+        bytes > static_cast<UINT>(FloatCount(p->decl.type)) * sizeof(float)) {
         return D3DERR_INVALIDCALL;
     }
     // Every object sets the same camera and light: the program has them already.
-    if (!p->dirty && std::memcmp(p->value.data(), data, bytes) == 0) return S_OK;
-    std::memcpy(p->value.data(), data, bytes);
+    if (!p->dirty && std::memcmp(p->value, data, bytes) == 0) return S_OK;
+    std::memcpy(p->value, data, bytes);
     p->dirty = true;
     return S_OK;
 }
@@ -142,10 +138,11 @@ HRESULT ID3DXEffect::SetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9* tex
 
 HRESULT ID3DXEffect::GetValue(D3DXHANDLE parameter, void* data, UINT bytes) const {
     const Parameter* p = Find(parameter);
-    if (p == nullptr || data == nullptr || IsSampled(p->decl.type) || bytes > p->value.size() * sizeof(float)) {
+    if (p == nullptr || data == nullptr || IsTexture(p->decl.type) ||
+        bytes > static_cast<UINT>(FloatCount(p->decl.type)) * sizeof(float)) {
         return D3DERR_INVALIDCALL;
     }
-    std::memcpy(data, p->value.data(), bytes);
+    std::memcpy(data, p->value, bytes);
     return S_OK;
 }
 
@@ -168,17 +165,15 @@ HRESULT ID3DXEffect::BeginPass(UINT pass) {
     if (!begun || inPass || pass != 0) return D3DERR_INVALIDCALL;
     inPass = true;
     previousProgram = device->EffectProgram();
-    previousDepthUnit = device->EffectDepthUnit();
-    device->UseEffectProgram(program, depthUnit);
+    device->UseEffectProgram(program);
     // Uniforms stay in the program, but another effect may have used the same texture units
-    // since: every texture is bound again. The depth is bound by the device at each draw.
+    // since: every texture is bound again.
     for (Parameter& p : parameters) {
         if (p.unit == 0) continue;
         p.dirty = true;
-        if (program == 0) continue;
-        GLuint sampler = 0;
-        if (IsTexture(p.decl.type)) sampler = samplers[p.decl.type == EffectParameterType::TextureCube];
-        glBindSampler(static_cast<GLuint>(p.unit), sampler);
+        if (program != 0) {
+            glBindSampler(static_cast<GLuint>(p.unit), samplers[p.decl.type == EffectParameterType::TextureCube]);
+        }
     }
     return CommitChanges();
 }
@@ -194,29 +189,26 @@ HRESULT ID3DXEffect::CommitChanges() {
 void ID3DXEffect::Upload(Parameter& p) {
     p.dirty = false;
     if (program == 0) return;
-    if (IsTexture(p.decl.type)) {
+    if (p.unit != 0) {
         glBindTextureUnit(static_cast<GLuint>(p.unit), p.texture != nullptr ? p.texture->GLName() : 0);
         return;
     }
     if (p.location < 0) return;
-    const GLsizei count = p.decl.count;
-    const float* value = p.value.data();
     switch (p.decl.type) {
-    case EffectParameterType::Float: glProgramUniform1fv(program, p.location, count, value); break;
-    case EffectParameterType::Float3: glProgramUniform3fv(program, p.location, count, value); break;
-    case EffectParameterType::Float4: glProgramUniform4fv(program, p.location, count, value); break;
+    case EffectParameterType::Float: glProgramUniform1fv(program, p.location, 1, p.value); break;
+    case EffectParameterType::Float3: glProgramUniform3fv(program, p.location, 1, p.value); break;
+    case EffectParameterType::Float4: glProgramUniform4fv(program, p.location, 1, p.value); break;
     // Row-major D3DX data read column by column is the transpose: the shader writes M * v.
-    case EffectParameterType::Float4x4: glProgramUniformMatrix4fv(program, p.location, count, GL_FALSE, value); break;
+    case EffectParameterType::Float4x4: glProgramUniformMatrix4fv(program, p.location, 1, GL_FALSE, p.value); break;
     case EffectParameterType::Texture:
-    case EffectParameterType::TextureCube:
-    case EffectParameterType::Depth: break;
+    case EffectParameterType::TextureCube: break;
     }
 }
 
 HRESULT ID3DXEffect::EndPass() {
     if (!inPass) return D3DERR_INVALIDCALL;
     inPass = false;
-    device->UseEffectProgram(previousProgram, previousDepthUnit);
+    device->UseEffectProgram(previousProgram);
     return S_OK;
 }
 

@@ -32,9 +32,7 @@ public:
     HRESULT SetFloat(D3DXHANDLE parameter, float value);
     HRESULT SetVector(D3DXHANDLE parameter, const D3DXVECTOR4* value);
     HRESULT SetMatrix(D3DXHANDLE parameter, const D3DXMATRIX* value);
-    // The first count values of an array parameter.
-    HRESULT SetMatrixArray(D3DXHANDLE parameter, const D3DXMATRIX* values, UINT count);
-    // Up to the parameter's size in bytes (a float3 takes 12, an array of them 12 each).
+    // Up to the parameter's size in bytes (a float3 takes 12).
     HRESULT SetValue(D3DXHANDLE parameter, const void* data, UINT bytes);
     // The effect holds a reference to the texture until it is replaced or the effect is freed.
     HRESULT SetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9* texture);
@@ -53,10 +51,10 @@ public:
 private:
     struct Parameter {
         EffectParameterDecl decl;
-        std::vector<float> value;  // sized once, as the effect is made
+        float value[16];
         IDirect3DBaseTexture9* texture;
         int location;  // -1 when the compiler dropped it or there is no program
-        int unit;      // texture unit of a texture or depth parameter
+        int unit;      // texture unit of a texture parameter
         bool dirty;
     };
     Parameter* Find(D3DXHANDLE name);
@@ -67,13 +65,11 @@ private:
     EffectSource source;
     std::vector<Parameter> parameters;
     unsigned program;
-    unsigned depthUnit = 0;  // where the program reads the picture's depth; 0: it does not
     unsigned samplers[2] = {0, 0};  // 2-D and cube
     bool techniqueSet = false;
     bool begun = false;
     bool inPass = false;
     unsigned previousProgram = 0;
-    unsigned previousDepthUnit = 0;
 };
 
 // errors (may be null) gets the reader's or the compiler's message text, NUL-terminated, on

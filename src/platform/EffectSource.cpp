@@ -6,7 +6,6 @@
 namespace {
 
 constexpr std::size_t kMaxParameters = 64;
-constexpr int kMaxArrayCount = 64;
 
 struct TypeName {
     const char* word;
@@ -22,7 +21,6 @@ const TypeName kTypes[] = {
     {"float4x4", "mat4", EffectParameterType::Float4x4, 16},
     {"texture", "sampler2D", EffectParameterType::Texture, 0},
     {"textureCUBE", "samplerCube", EffectParameterType::TextureCube, 0},
-    {"depth", "sampler2D", EffectParameterType::Depth, 0},
 };
 
 const TypeName& Describe(EffectParameterType type) {
@@ -108,41 +106,19 @@ private:
         return Fail(error, "unknown line '" + line + "' before the stages");
     }
 
-    bool Parameter(const std::string& typeWord, const std::string& declared, std::string& error) {
+    bool Parameter(const std::string& typeWord, const std::string& name, std::string& error) {
         const TypeName* type = nullptr;
         for (const TypeName& t : kTypes) {
             if (typeWord == t.word) type = &t;
         }
         if (type == nullptr) return Fail(error, "unknown parameter type '" + typeWord + "'");
-        std::string name = declared;
-        int count = 1;
-        if (!ArrayCount(name, count)) {
-            return Fail(error, "'" + declared + "' is not an array of 1 to " + std::to_string(kMaxArrayCount));
-        }
-        if (count > 1 && type->floats == 0) return Fail(error, "'" + name + "': only values make arrays");
         if (!IsIdentifier(name)) return Fail(error, "'" + name + "' is not a parameter name");
         for (const EffectParameterDecl& p : out.parameters) {
             if (p.name == name) return Fail(error, "parameter '" + name + "' is declared twice");
         }
         if (out.parameters.size() == kMaxParameters) return Fail(error, "too many parameters");
-        out.parameters.push_back(EffectParameterDecl{type->type, name, count});
+        out.parameters.push_back(EffectParameterDecl{type->type, name});
         return true;
-    }
-
-    // "name[N]" becomes name and N; a name without brackets is left as it is.
-    static bool ArrayCount(std::string& name, int& count) {
-        std::size_t open = name.find('[');
-        if (open == std::string::npos) return name.find(']') == std::string::npos;
-        std::string digits = name.substr(open + 1);
-        if (digits.size() < 2 || digits.back() != ']') return false;
-        digits.pop_back();
-        if (digits.size() > 2) return false;
-        for (char c : digits) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        }
-        count = std::stoi(digits);
-        name.resize(open);
-        return count >= 1 && count <= kMaxArrayCount;
     }
 
     bool Fail(std::string& error, const std::string& message) const {
@@ -166,8 +142,6 @@ bool IsTexture(EffectParameterType type) {
     return type == EffectParameterType::Texture || type == EffectParameterType::TextureCube;
 }
 
-bool IsSampled(EffectParameterType type) { return IsTexture(type) || type == EffectParameterType::Depth; }
-
 bool ParseEffectSource(const std::string& text, const std::string& fileName, EffectSource& out, std::string& error) {
     return Parser(fileName, out).Run(text, error);
 }
@@ -175,9 +149,7 @@ bool ParseEffectSource(const std::string& text, const std::string& fileName, Eff
 std::string StageText(const EffectSource& source, bool fragment) {
     std::string text = "#version 450 core\n";
     for (const EffectParameterDecl& p : source.parameters) {
-        text += std::string("uniform ") + Describe(p.type).glsl + " " + p.name;
-        if (p.count > 1) text += "[" + std::to_string(p.count) + "]";
-        text += ";\n";
+        text += std::string("uniform ") + Describe(p.type).glsl + " " + p.name + ";\n";
     }
     text += "#line " + std::to_string(fragment ? source.fragmentLine : source.vertexLine) + "\n";
     text += fragment ? source.fragment : source.vertex;

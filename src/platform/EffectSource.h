@@ -5,26 +5,22 @@
 //   // comment
 //   technique Tech
 //   pass 0
-//   parameter float4x4 mW          (float, float3, float4, float4x4, texture, textureCUBE, depth)
-//   parameter float4x4 layers[6]   (an array of values)
+//   parameter float4x4 mW          (float, float3, float4, float4x4, texture, textureCUBE)
 //   [vertex]
 //   ... GLSL ...                    attributes: location 0 position, 1 normal, 2 texcoord0
 //   [fragment]
 //   ... GLSL ...
 //
 // The parameters become uniforms of the same names in both stages; the stages must not
-// declare them again, nor a #version line. A `depth` parameter is no texture the caller sets:
-// it reads the depth that the picture holds where the draw goes, as it was before the draw
-// (texelFetch at gl_FragCoord.xy); such a draw must not write depth.
+// declare them again, nor a #version line.
 #include <string>
 #include <vector>
 
-enum class EffectParameterType { Float, Float3, Float4, Float4x4, Texture, TextureCube, Depth };
+enum class EffectParameterType { Float, Float3, Float4, Float4x4, Texture, TextureCube };
 
 struct EffectParameterDecl {
     EffectParameterType type;
     std::string name;
-    int count = 1;  // values in an array; 1 for a single value
 };
 
 struct EffectSource {
@@ -36,12 +32,9 @@ struct EffectSource {
     int fragmentLine = 0;
 };
 
-// Floats in one value of a parameter; 0 for textures and depth.
+// Floats in a parameter's value; 0 for textures.
 int FloatCount(EffectParameterType type);
-// Textures the caller sets (a depth parameter is none).
 bool IsTexture(EffectParameterType type);
-// Read through a texture unit: the textures and depth.
-bool IsSampled(EffectParameterType type);
 
 // False with a message naming the file and line when the text is not an effect.
 bool ParseEffectSource(const std::string& text, const std::string& fileName, EffectSource& out, std::string& error);

@@ -49,15 +49,14 @@ void MakeTarget(int width, int height, bool sampled, unsigned& framebuffer, unsi
         glNamedRenderbufferStorage(colour, GL_RGB8, width, height);
         glNamedFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     }
-    // A texture, so that a draw can read the depth drawn before it (DepthTexture).
-    glCreateTextures(GL_TEXTURE_2D, 1, &depthStencil);
-    glTextureStorage2D(depthStencil, 1, GL_DEPTH24_STENCIL8, width, height);
-    glNamedFramebufferTexture(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, depthStencil, 0);
+    glCreateRenderbuffers(1, &depthStencil);
+    glNamedRenderbufferStorage(depthStencil, GL_DEPTH24_STENCIL8, width, height);
+    glNamedFramebufferRenderbuffer(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
 }
 
 void FreeTarget(bool sampled, unsigned framebuffer, unsigned colour, unsigned depthStencil) {
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &depthStencil);
+    glDeleteRenderbuffers(1, &depthStencil);
     if (sampled) {
         glDeleteTextures(1, &colour);
     } else {

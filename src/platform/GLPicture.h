@@ -35,9 +35,6 @@ public:
     // that tests them empties them first, in the picture (the window has none). Changes the
     // depth and stencil write masks; true when it did so.
     bool EmptyStaleDepth();
-    // The depth texture of where draws go now (the scene's or the picture's). A draw may read it
-    // at its own pixels while it writes no depth, after a texture barrier.
-    unsigned DepthTexture() const { return sceneSmaller ? sceneDepthStencil : depthStencil; }
     // Fills the window's back buffer of the given pixel size: bars black, the picture
     // scaled into the letterbox; the picture stays bound for drawing.
     void PresentTo(int windowWidth, int windowHeight);

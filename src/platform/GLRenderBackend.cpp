@@ -352,19 +352,13 @@ private:
     void DrawNow(const DrawState& state, const DrawGeometry& geometry) {
         HandOverLongFrame();
         const DWORD* rs = state.renderStates;
-        bool readsDepth = state.effectProgram != 0 && state.effectDepthUnit != 0;
-        if ((rs[D3DRS_ZENABLE] != 0 || StencilTested(rs) || readsDepth) && picture.EmptyStaleDepth()) {
+        if ((rs[D3DRS_ZENABLE] != 0 || StencilTested(rs)) && picture.EmptyStaleDepth()) {
             renderStatesApplied = false;  // the masks changed behind the cache
         }
         ApplyRenderStates(rs);
         if (state.effectProgram != 0) {
             UseProgram(state.effectProgram);
             BindSampler0(0);
-            if (readsDepth) {
-                // The depth the earlier draws wrote must be there before this one reads it.
-                glTextureBarrier();
-                glBindTextureUnit(state.effectDepthUnit, picture.DepthTexture());
-            }
         } else {
             GLuint program = fixedFunction.Use(state);
             if (program == 0) return;

@@ -26,9 +26,6 @@ struct DrawState {
     DWORD fvf;
     unsigned texture;  // backend name of the 2-D texture on stage 0, 0 for none
     unsigned effectProgram;  // 0: the built-in fixed-function program
-    // The texture unit on which the effect program reads the picture's depth as it stands
-    // before the draw, at the fragment's own pixel; 0 when it reads none. Such a draw writes no depth.
-    unsigned effectDepthUnit;
 };
 
 // Vertices from user memory; indices optional (null: draw the vertices in order). Or both

@@ -12,13 +12,11 @@ ShaderManager& ShaderManager::Instance() {
 void ShaderManager::Load() {
     model.Init();
     reflection.Init();
-    rain.Init();
 }
 
 void ShaderManager::Release() {
     model.Release();
     reflection.Release();
-    rain.Release();
 }
 
 }  // namespace Velokit

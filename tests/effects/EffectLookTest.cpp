@@ -9,10 +9,8 @@
 #include "GraphicsFixture.h"
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
-#include "effects/BlackRainEffect.h"
 #include "effects/Disperse.h"
 #include "effects/EffectShapes.h"
-#include "effects/RainBoard.h"
 #include "effects/Ripples.h"
 #include "effects/RoundShadow.h"
 #include "effects/SplashRainEffect.h"
@@ -242,136 +240,6 @@ TEST_F(EffectLook, LandingRipplesSpreadOnTheGround) {
     RECT box;
     EXPECT_GT(Touched(box), 200);
     EXPECT_GT(box.top, 360) << "on the ground below the eye";
-}
-
-// An upright wall or the ground, opaque and unlit, as corners in fan order.
-struct Slab {
-    D3DXVECTOR3 corners[4];
-    D3DCOLOR color;
-};
-
-class RainPass : public EffectLook {
-protected:
-    // The camera 10 up, turned 25 degrees right and looking 15 degrees down, over a ground and
-    // walls that cut across the curtains at many depths.
-    void SetUp() override {
-        EffectLook::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        Velokit::Camera& camera = *GameContext::Instance().camera;
-        D3DXMATRIX pitch;
-        D3DXMATRIX yaw;
-        D3DXMATRIX place;
-        D3DXMatrixRotationX(&pitch, 15 * 0.017453f);
-        D3DXMatrixRotationY(&yaw, 25 * 0.017453f);
-        D3DXMatrixTranslation(&place, 0, 10, -30);
-        camera.world = pitch * yaw * place;
-        camera.ApplyView();
-        rain = Make<RainBoard>();
-        rain->Initialize();
-        blackRain = Make<BlackRainEffect>();
-        blackRain->Initialize();
-        for (int frame = 0; frame < 37; ++frame) {
-            rain->Update();
-            blackRain->Update();
-        }
-    }
-    // The slabs, then the rain as the play's unlit pass draws it (none: without rain).
-    std::vector<std::uint8_t> Draw(bool withRain) {
-        const Slab slabs[] = {
-            {{{-2000, 0, 2000}, {2000, 0, 2000}, {2000, 0, -2000}, {-2000, 0, -2000}}, 0xFF4A6A50u},
-            {{{-60, 30, 40}, {0, 30, 40}, {0, 0, 40}, {-60, 0, 40}}, 0xFF806040u},
-            {{{50, 80, 200}, {250, 80, 200}, {250, 0, 200}, {50, 0, 200}}, 0xFF707880u},
-            {{{-400, 150, 450}, {-100, 150, 450}, {-100, 0, 450}, {-400, 0, 450}}, 0xFF605068u},
-        };
-        Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBackground, 1.0f, 0);
-        Device()->BeginScene();
-        Device()->SetRenderState(D3DRS_LIGHTING, 0);
-        Device()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        Device()->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-        Device()->SetTexture(0, nullptr);
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        Device()->SetTransform(D3DTS_WORLD, &identity);
-        GraphicsDevice::Instance().SetBlending(false);
-        for (const Slab& slab : slabs) {
-            Velokit::BoardVertex v[4];
-            for (int i = 0; i < 4; ++i) {
-                v[i] = {slab.corners[i].x, slab.corners[i].y, slab.corners[i].z, slab.color, 0, 0};
-            }
-            Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, v, sizeof v[0]);
-        }
-        GraphicsDevice::Instance().SetBlending(true);
-        Device()->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        GraphicsDevice::Instance().SetBlendForAlpha(false);
-        if (withRain) {
-            rain->Draw();
-            blackRain->Draw();
-        }
-        GraphicsDevice::Instance().SetBlendForAlpha(true);
-        Device()->EndScene();
-        return Device()->ReadBackBuffer();
-    }
-    // The curtains drawn as boards one by one, as without the rain's effect.
-    std::vector<std::uint8_t> DrawAsBoards() {
-        Velokit::RainShader& pass = Velokit::ShaderManager::Instance().rain;
-        ID3DXEffect* effect = pass.effect;
-        pass.effect = nullptr;
-        std::vector<std::uint8_t> picture = Draw(true);
-        pass.effect = effect;
-        return picture;
-    }
-
-    RainBoard* rain = nullptr;
-    BlackRainEffect* blackRain = nullptr;
-};
-
-// How far apart two pictures are: the largest difference of a channel at each pixel.
-struct Difference {
-    int largest = 0;
-    double mean = 0;
-    double shareOver3 = 0;  // of the pixels
-};
-Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    Difference d;
-    long over = 0;
-    long sum = 0;
-    const std::size_t pixels = a.size() / 4;
-    for (std::size_t p = 0; p < pixels; ++p) {
-        int most = 0;
-        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a[p * 4 + c] - b[p * 4 + c]));
-        d.largest = std::max(d.largest, most);
-        sum += most;
-        over += most > 3 ? 1 : 0;
-    }
-    d.mean = static_cast<double>(sum) / static_cast<double>(pixels);
-    d.shareOver3 = static_cast<double>(over) / static_cast<double>(pixels);
-    return d;
-}
-
-// The pass rounds its blend once where the boards round it at each curtain: a few levels at
-// most. Where a curtain meets a wall or the ground edge on, the two may split a pixel the other
-// way: one pixel in a thousand may differ more.
-TEST_F(RainPass, OnePassShowsTheCurtainsAsTheBoardsDrawnOneByOne) {
-    ASSERT_TRUE(Velokit::ShaderManager::Instance().rain.Ready());
-    for (float scale : {1.0f, 0.5f}) {
-        SCOPED_TRACE(scale);
-        GraphicsDevice::Instance().SetSceneScale(scale);
-        Device()->Present(nullptr, nullptr, nullptr, nullptr);
-        std::vector<std::uint8_t> dry = Draw(false);
-        std::vector<std::uint8_t> boards = DrawAsBoards();
-        std::vector<std::uint8_t> pass = Draw(true);
-        std::string name = scratch + "/rain-at-" + std::to_string(scale);
-        WritePng(name + "-boards.png", 1280, 720, boards);
-        WritePng(name + "-pass.png", 1280, 720, pass);
-        Difference rained = Compare(dry, boards);
-        EXPECT_GT(rained.shareOver3, 0.2) << "the rain shows over much of the picture";
-        Difference d = Compare(boards, pass);
-        std::printf("scale %.1f: largest %d, mean %.3f, over 3 at %.5f of the pixels\n", scale, d.largest, d.mean,
-                    d.shareOver3);
-        EXPECT_LT(d.shareOver3, 0.001);
-        EXPECT_LT(d.mean, 0.25);
-    }
-    GraphicsDevice::Instance().SetSceneScale(1);
 }
 
 }  // namespace

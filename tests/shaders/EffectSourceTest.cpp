@@ -15,8 +15,6 @@ parameter float refPower
 parameter float3 camPos
 parameter texture diffuseTex
 parameter textureCUBE cubeTex
-parameter float4 layers[6]
-parameter depth sceneDepth
 [vertex]
 void main() { gl_Position = mW * vec4(camPos, refPower); }
 [fragment]
@@ -29,23 +27,22 @@ TEST(EffectSource, ReadsTheHeaderAndBothStages) {
     std::string error;
     ASSERT_TRUE(ParseEffectSource(kGood, "Good.fx", source, error)) << error;
     EXPECT_EQ(source.technique, "Tech");
-    ASSERT_EQ(source.parameters.size(), 7u);
+    ASSERT_EQ(source.parameters.size(), 5u);
     const struct {
         EffectParameterType type;
         const char* name;
-        int count;
-    } expected[] = {{EffectParameterType::Float4x4, "mW", 1},    {EffectParameterType::Float, "refPower", 1},
-                    {EffectParameterType::Float3, "camPos", 1},  {EffectParameterType::Texture, "diffuseTex", 1},
-                    {EffectParameterType::TextureCube, "cubeTex", 1}, {EffectParameterType::Float4, "layers", 6},
-                    {EffectParameterType::Depth, "sceneDepth", 1}};
+    } expected[] = {{EffectParameterType::Float4x4, "mW"},
+                    {EffectParameterType::Float, "refPower"},
+                    {EffectParameterType::Float3, "camPos"},
+                    {EffectParameterType::Texture, "diffuseTex"},
+                    {EffectParameterType::TextureCube, "cubeTex"}};
     for (std::size_t i = 0; i < source.parameters.size(); ++i) {
         EXPECT_EQ(source.parameters[i].type, expected[i].type) << i;
         EXPECT_EQ(source.parameters[i].name, expected[i].name) << i;
-        EXPECT_EQ(source.parameters[i].count, expected[i].count) << i;
     }
     EXPECT_EQ(source.vertex, "void main() { gl_Position = mW * vec4(camPos, refPower); }\n");
-    EXPECT_EQ(source.vertexLine, 13);
-    EXPECT_EQ(source.fragmentLine, 15);
+    EXPECT_EQ(source.vertexLine, 11);
+    EXPECT_EQ(source.fragmentLine, 13);
 }
 
 TEST(EffectSource, StagesGetTheParametersAsUniformsAndTheFilesLineNumbers) {
@@ -54,13 +51,12 @@ TEST(EffectSource, StagesGetTheParametersAsUniformsAndTheFilesLineNumbers) {
     ASSERT_TRUE(ParseEffectSource(kGood, "Good.fx", source, error)) << error;
     std::string fragment = StageText(source, true);
     EXPECT_EQ(fragment.rfind("#version 450 core\n", 0), 0u);
-    for (const char* declaration :
-         {"uniform mat4 mW;\n", "uniform float refPower;\n", "uniform vec3 camPos;\n", "uniform sampler2D diffuseTex;\n",
-          "uniform samplerCube cubeTex;\n", "uniform vec4 layers[6];\n", "uniform sampler2D sceneDepth;\n"}) {
+    for (const char* declaration : {"uniform mat4 mW;\n", "uniform float refPower;\n", "uniform vec3 camPos;\n",
+                                    "uniform sampler2D diffuseTex;\n", "uniform samplerCube cubeTex;\n"}) {
         EXPECT_NE(fragment.find(declaration), std::string::npos) << declaration;
     }
-    EXPECT_NE(fragment.find("#line 15\nout vec4 color;"), std::string::npos);
-    EXPECT_NE(StageText(source, false).find("#line 13\nvoid main() { gl_Position"), std::string::npos);
+    EXPECT_NE(fragment.find("#line 13\nout vec4 color;"), std::string::npos);
+    EXPECT_NE(StageText(source, false).find("#line 11\nvoid main() { gl_Position"), std::string::npos);
 }
 
 TEST(EffectSource, BrokenHeadersAreReportedWithFileAndLine) {
@@ -83,13 +79,6 @@ TEST(EffectSource, BrokenHeadersAreReportedWithFileAndLine) {
         {"name missing", "technique T\nparameter float\n", "Bad.fx(2): parameter takes a type and a name"},
         {"twice", "technique T\nparameter float a\nparameter float4 a\n", "Bad.fx(3): parameter 'a' is declared twice"},
         {"stray text", "technique T\nfloat4 x;\n", "Bad.fx(2): unknown line 'float4 x;' before the stages"},
-        {"empty array", "technique T\nparameter float a[0]\n", "Bad.fx(2): 'a[0]' is not an array of 1 to 64"},
-        {"array too long", "technique T\nparameter float a[65]\n", "Bad.fx(2): 'a[65]' is not an array of 1 to 64"},
-        {"array unclosed", "technique T\nparameter float a[3\n", "Bad.fx(2): 'a[3' is not an array of 1 to 64"},
-        {"array of words", "technique T\nparameter float a[n]\n", "Bad.fx(2): 'a[n]' is not an array of 1 to 64"},
-        {"stray bracket", "technique T\nparameter float a]\n", "Bad.fx(2): 'a]' is not an array of 1 to 64"},
-        {"array of textures", "technique T\nparameter texture t[2]\n", "Bad.fx(2): 't': only values make arrays"},
-        {"array without name", "technique T\nparameter float [2]\n", "Bad.fx(2): '' is not a parameter name"},
         {"no fragment", "technique T\npass 0\n[vertex]\nvoid main() {}\n", "Bad.fx: no [fragment] stage"},
         {"no vertex", "technique T\npass 0\n[fragment]\nvoid main() {}\n", "Bad.fx: no [vertex] stage"},
         {"stage twice", "technique T\npass 0\n" + stages + "[vertex]\n", "Bad.fx(7): [vertex] appears twice"},

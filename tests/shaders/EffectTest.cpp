@@ -36,7 +36,7 @@ Loaded Load(IDirect3DDevice9* device, const std::string& path) {
 }
 
 // The parameters every draw of the game sets, with their sizes in floats (0: a 2-D texture,
-// -1: a cube texture, -2: the picture's depth, which no caller sets).
+// -1: a cube texture).
 struct Expected {
     const char* file;
     const char* technique;
@@ -53,7 +53,6 @@ const Expected kGameEffects[] = {
      {{"mWorld", 16}, {"refPower", 1}, {"lightDir", 4}, {"lightColor", 4}, {"lightAmbient", 4},
       {"lightSpecular", 4}, {"camPos", 3}, {"mView", 16}, {"mProj", 16}, {"diffuseTex", 0}, {"cubeTex", -1},
       {"mateDiffuseCol", 4}, {"mateSpecularCol", 4}, {"mateSpecularPow", 1}}},
-    {"RainShader.fx", "Rain", {{"rainTex", 0}, {"sceneDepth", -2}, {"rays", 16}, {"depthRange", 4}, {"layers", 6 * 16}}},
 };
 
 void CheckGameEffects(IDirect3DDevice9* device) {
@@ -68,13 +67,10 @@ void CheckGameEffects(IDirect3DDevice9* device) {
         ID3DXEffect* effect = loaded.effect;
         EXPECT_NE(effect->GetTechniqueByName(e.technique), nullptr);
         EXPECT_EQ(effect->SetTechnique(e.technique), S_OK);
-        float values[6 * 16 + 1] = {};
+        float values[17] = {};
         for (const auto& [name, floats] : e.parameters) {
             ASSERT_NE(effect->GetParameterByName(nullptr, name), nullptr) << name;
-            if (floats == -2) {
-                EXPECT_NE(effect->SetTexture(name, flat), S_OK) << name;
-                EXPECT_NE(effect->SetValue(name, values, 4), S_OK) << name;
-            } else if (floats > 0) {
+            if (floats > 0) {
                 EXPECT_EQ(effect->SetValue(name, values, floats * 4), S_OK) << name;
                 EXPECT_NE(effect->SetValue(name, values, floats * 4 + 4), S_OK) << name << " is larger than declared";
             } else {
@@ -298,78 +294,6 @@ TEST_F(EffectDraw, EachPassBindsItsOwnTexturesAgain) {
     EXPECT_EQ(red->Release(), 1u) << "the effect still holds the texture";
     effect->SetTexture("tex", nullptr);
     green->Release();
-}
-
-// Shows the depth drawn before it at each pixel in red, and two colours of an array in green
-// and blue.
-const char* const kDepthProbe = R"(technique Probe
-pass 0
-parameter float4 tints[2]
-parameter depth sceneDepth
-[vertex]
-layout(location = 0) in vec3 inPosition;
-void main() { gl_Position = vec4(inPosition.xy * 2.0, 0.0, 1.0); }
-[fragment]
-out vec4 color;
-void main() {
-    float z = texelFetch(sceneDepth, ivec2(gl_FragCoord.xy), 0).r;
-    color = vec4(z, tints[0].g, tints[1].b, 1.0);
-}
-)";
-
-// The scene at full size and smaller: the probe reads the depth of where it draws.
-TEST_F(EffectDraw, AnEffectReadsTheDepthDrawnBeforeItWhereItDraws) {
-    Loaded probe = Load(Device(), WriteEffect("DepthProbe.fx", kDepthProbe));
-    ASSERT_EQ(probe.result, S_OK) << probe.errors;
-    const D3DXVECTOR4 tints[2] = {{0, 0.5f, 0, 0}, {0, 0, 0.25f, 0}};
-    ASSERT_EQ(probe.effect->SetValue("tints", tints, sizeof tints), S_OK);
-    EXPECT_NE(probe.effect->SetValue("tints", tints, sizeof tints + 4), S_OK) << "past the array";
-    ASSERT_EQ(probe.effect->SetTechnique("Probe"), S_OK);
-    IDirect3DTexture9* green = SolidTexture(Device(), 0xFF00FF00u);
-    effect->SetTexture("tex", green);
-    green->Release();
-    D3DXVECTOR4 white(1, 1, 1, 1);
-    effect->SetVector("tint", &white);
-    effect->SetFloat("bias", 0);
-    // The probe's square of the right half, at depth 0.25 and 0.75 above and below the middle.
-    const MeshVertex kNear[4] = {{0, 1, 0.25f, 0, 0, -1, 0, 0}, {1, 1, 0.25f, 0, 0, -1, 1, 0},
-                                 {1, 0, 0.25f, 0, 0, -1, 1, 1}, {0, 0, 0.25f, 0, 0, -1, 0, 1}};
-    const MeshVertex kFar[4] = {{0, 0, 0.75f, 0, 0, -1, 0, 0}, {1, 0, 0.75f, 0, 0, -1, 1, 0},
-                                {1, -1, 0.75f, 0, 0, -1, 1, 1}, {0, -1, 0.75f, 0, 0, -1, 0, 1}};
-    for (float scale : {1.0f, 0.5f}) {
-        SCOPED_TRACE(scale);
-        Device()->Backend().SetSceneScale(scale);
-        Device()->Present(nullptr, nullptr, nullptr, nullptr);
-        Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
-        Device()->SetRenderState(D3DRS_ZENABLE, 1);
-        Device()->SetRenderState(D3DRS_ZWRITEENABLE, 1);
-        effect->Begin(nullptr, 0);
-        effect->BeginPass(0);
-        Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, kNear, sizeof(MeshVertex));
-        Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, kFar, sizeof(MeshVertex));
-        effect->EndPass();
-        effect->End();
-        Device()->SetRenderState(D3DRS_ZENABLE, 0);
-        Device()->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-        probe.effect->Begin(nullptr, 0);
-        probe.effect->BeginPass(0);
-        EXPECT_NE(Device()->EffectDepthUnit(), 0u);
-        Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, kSquare, sizeof(MeshVertex));
-        probe.effect->EndPass();
-        probe.effect->End();
-        EXPECT_EQ(Device()->EffectDepthUnit(), 0u) << "the fixed-function program reads no depth";
-        ReadBack();
-        const struct {
-            int x, y;
-            int depth;
-        } spots[] = {{300, 200, 255}, {300, 500, 255}, {1000, 200, 64}, {1000, 500, 191}};
-        for (const auto& spot : spots) {
-            EXPECT_TRUE(Near(At(spot.x, spot.y), Rgba{spot.depth, 128, 64, 255}))
-                << spot.x << "," << spot.y << ": " << ToString(At(spot.x, spot.y));
-        }
-    }
-    Device()->Backend().SetSceneScale(1);
-    probe.effect->Release();
 }
 
 TEST_F(EffectDraw, CallsOutOfOrderAreRefused) {
