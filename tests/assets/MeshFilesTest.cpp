@@ -116,25 +116,32 @@ TEST(MeshFiles, BoyHasTheNamedFramesAndNineSetsInOrder) {
     }
 }
 
-TEST(MeshFiles, CollisionGroundIsTheDrawnGround) {
+// The drawn ground is the collision ground with fewer faces far from the path: the same surface
+// to within a unit, and exactly where the boy arrives and leaves.
+TEST(MeshFiles, TheDrawnGroundStandsOnTheCollisionGround) {
     for (int area = 0; area < 3; ++area) {
         Scene drawn = Load("Mesh/Ground/Ground" + std::to_string(area) + ".x");
         Scene hit = Load("Mesh/Ground/CollisionGround" + std::to_string(area) + ".x");
         ASSERT_TRUE(drawn && hit);
         ASSERT_EQ(hit->mNumMeshes, 1u);
-        EXPECT_EQ(DeclaredVertexCounts("Mesh/Ground/CollisionGround" + std::to_string(area) + ".x"),
-                  DeclaredVertexCounts("Mesh/Ground/Ground" + std::to_string(area) + ".x"));
-        // Same surface: the heights agree wherever we look.
+        auto drawnHeight = [&](double x, double z) {
+            double best = NAN;
+            for (unsigned i = 0; i < drawn->mNumMeshes; ++i) {
+                double h = HeightAt(drawn->mMeshes[i], x, z);
+                if (!std::isnan(h) && (std::isnan(best) || h > best)) best = h;
+            }
+            return best;
+        };
         for (double x = -250; x <= 250; x += 125) {
             for (double z = -250; z <= 250; z += 125) {
-                double best = NAN;
-                for (unsigned i = 0; i < drawn->mNumMeshes; ++i) {
-                    double h = HeightAt(drawn->mMeshes[i], x, z);
-                    if (!std::isnan(h) && (std::isnan(best) || h > best)) best = h;
-                }
-                EXPECT_NEAR(HeightAt(hit->mMeshes[0], x, z), best, 1e-3) << area << " at " << x << "," << z;
+                EXPECT_NEAR(HeightAt(hit->mMeshes[0], x, z), drawnHeight(x, z), 1.0) << area << " at " << x << "," << z;
             }
         }
+        for (double z : {-260.0, 262.0}) {
+            EXPECT_NEAR(HeightAt(hit->mMeshes[0], 0, z), drawnHeight(0, z), 1e-3) << area << " at " << z;
+        }
+        EXPECT_LT(DeclaredVertexCounts("Mesh/Ground/Ground" + std::to_string(area) + ".x")[0],
+                  DeclaredVertexCounts("Mesh/Ground/CollisionGround" + std::to_string(area) + ".x")[0]);
     }
 }
 

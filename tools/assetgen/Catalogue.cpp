@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "GroundChunks.h"
 #include "Props.h"
 #include "Skylid.h"
 #include "Terrain.h"
@@ -27,7 +28,7 @@ std::vector<MeshEntry> StaticMeshes() {
     };
     for (int i = 0; i < 3; ++i) {
         std::string n = std::to_string(i);
-        list.push_back({"Mesh/Ground/Ground" + n + ".x", [i] { return MakeGround(i).ground; }});
+        list.push_back({"Mesh/Ground/Ground" + n + ".x", [i] { return ChunkGround(MakeGround(i)); }});
         list.push_back({"Mesh/Ground/CollisionGround" + n + ".x", [i] { return MakeGround(i).collision; }});
         list.push_back({"Mesh/Sky/Sky" + n + ".x", [i] { return MakeSky(i); }});
     }

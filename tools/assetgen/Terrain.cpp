@@ -312,6 +312,7 @@ GroundPair MakeGround(int area) {
         mesh.vertices[i].n = Normalize(sums[i]);
     }
     CutAlongPath(mesh, plan, tris, grass, path, rock);
+    const int terrainFaces = static_cast<int>(mesh.faces.size());
     for (const Wall& w : plan.walls) {
         AddWall(b, plan, w, stone);
     }
@@ -322,6 +323,8 @@ GroundPair MakeGround(int area) {
     pair.collision = b.mesh;
     pair.collision.materials = {Mat({0.5f, 0.5f, 0.5f, 1})};
     std::fill(pair.collision.faceMaterial.begin(), pair.collision.faceMaterial.end(), 0);
+    pair.gridLines = kCells + 1;
+    pair.terrainFaces = terrainFaces;
     return pair;
 }
 

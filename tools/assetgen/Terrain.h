@@ -8,6 +8,11 @@ constexpr float kAreaSize = 640.0f;
 struct GroundPair {
     Mesh ground;     // drawn, with grass, path and rock materials
     Mesh collision;  // the same surface with one plain material, for ray tests
+    // The ground's grid: its first gridLines x gridLines vertices are the grid's points, row by
+    // row from the south-west corner, and its first terrainFaces faces are the land (cut along
+    // the path's edges); walls, trees and boulders follow.
+    int gridLines = 0;
+    int terrainFaces = 0;
 };
 
 GroundPair MakeGround(int area);
