@@ -25,6 +25,30 @@ ClipVolume::ClipVolume(const D3DXMATRIX& m) {
         }
         sides[s].b = k[0] * m(3, 0) + k[1] * m(3, 1) + k[2] * m(3, 2) + k[3] * m(3, 3);
     }
+    // The eye: sum over i of p_i m(i, c) = -m(3, c) for the columns c of x, y and w, by Cramer's rule.
+    const int columns[3] = {0, 1, 3};
+    double a[3][3];
+    double right[3];
+    for (int r = 0; r < 3; ++r) {
+        for (int i = 0; i < 3; ++i) a[r][i] = m(i, columns[r]);
+        right[r] = -m(3, columns[r]);
+    }
+    auto determinant = [](const double (&x)[3][3]) {
+        return x[0][0] * (x[1][1] * x[2][2] - x[1][2] * x[2][1]) - x[0][1] * (x[1][0] * x[2][2] - x[1][2] * x[2][0]) +
+               x[0][2] * (x[1][0] * x[2][1] - x[1][1] * x[2][0]);
+    };
+    double whole = determinant(a);
+    if (std::fabs(whole) < 1e-12) return;
+    float found[3];
+    for (int i = 0; i < 3; ++i) {
+        double replaced[3][3];
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) replaced[r][c] = c == i ? right[r] : a[r][c];
+        }
+        found[i] = static_cast<float>(determinant(replaced) / whole);
+    }
+    viewer = D3DXVECTOR3(found[0], found[1], found[2]);
+    hasViewer = std::isfinite(found[0]) && std::isfinite(found[1]) && std::isfinite(found[2]);
 }
 
 bool ClipVolume::MayShow(const D3DXVECTOR3& low, const D3DXVECTOR3& high) const {

@@ -10,6 +10,12 @@ public:
     // False only when the whole box lies beyond one side, with room for the rounding of the
     // GPU's own transform: then no pixel of anything inside it can show.
     bool MayShow(const D3DXVECTOR3& low, const D3DXVECTOR3& high) const;
+    // Where the eye of a perspective transform is, in the model's own coordinates: the point it
+    // takes to clip x = y = w = 0. False for a transform with no such point (a parallel one).
+    bool Viewer(D3DXVECTOR3& out) const {
+        out = viewer;
+        return hasViewer;
+    }
 
 private:
     // A side as a.x * x + a.y * y + a.z * z + b, at least 0 inside.
@@ -18,4 +24,6 @@ private:
         float b;
     };
     Side sides[6];
+    D3DXVECTOR3 viewer;
+    bool hasViewer = false;
 };

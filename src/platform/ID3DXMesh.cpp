@@ -209,27 +209,45 @@ void ID3DXMesh::BuildPieces() {
             pieces.push_back(piece);
         }
     }
+    // As many runs as pieces at most: drawing never allocates.
+    runs.reserve(pieces.size());
 }
 
-// Neighbouring pieces that show are drawn together, in the order of their faces.
+// Neighbouring pieces that show are drawn together. Drawn without blending, what a face leaves
+// is the same in any order: the runs then go nearest the eye first, so that the depth test
+// spares the pixels of those behind, which a software renderer then does not shade. Blended,
+// they keep the order of their faces.
 void ID3DXMesh::DrawSeenPieces(DWORD attribId, const ClipVolume& seen, D3DFORMAT indexFormat) {
-    DWORD runStart = 0;
-    DWORD runEnd = 0;
-    auto drawRun = [&] {
-        if (runEnd > runStart) {
-            device->DrawKeptTriangles(gpuVertices, vertexCount, layout.size, gpuIndices, indexFormat, runStart * 3,
-                                      runEnd - runStart);
-        }
-    };
+    runs.clear();
     for (const Piece& piece : pieces) {
         if (piece.attribId != attribId || !seen.MayShow(piece.low, piece.high)) continue;
-        if (piece.faceStart != runEnd) {
-            drawRun();
-            runStart = piece.faceStart;
+        if (runs.empty() || piece.faceStart != runs.back().faceEnd) {
+            runs.push_back(Run{piece.faceStart, piece.faceStart, piece.low, piece.high, 0});
         }
-        runEnd = piece.faceStart + piece.faceCount;
+        Run& run = runs.back();
+        run.faceEnd = piece.faceStart + piece.faceCount;
+        run.low = D3DXVECTOR3(std::min(run.low.x, piece.low.x), std::min(run.low.y, piece.low.y),
+                              std::min(run.low.z, piece.low.z));
+        run.high = D3DXVECTOR3(std::max(run.high.x, piece.high.x), std::max(run.high.y, piece.high.y),
+                               std::max(run.high.z, piece.high.z));
     }
-    drawRun();
+    DWORD blending = 0;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
+    D3DXVECTOR3 eye;
+    if (blending == 0 && runs.size() > 1 && seen.Viewer(eye)) {
+        for (Run& run : runs) {
+            D3DXVECTOR3 away = (run.low + run.high) * 0.5f - eye;
+            run.distance = D3DXVec3LengthSq(&away);
+        }
+        // Ties keep the faces' order; std::sort, unlike a stable sort, needs no memory of its own.
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.faceStart < b.faceStart);
+        });
+    }
+    for (const Run& run : runs) {
+        device->DrawKeptTriangles(gpuVertices, vertexCount, layout.size, gpuIndices, indexFormat, run.faceStart * 3,
+                                  run.faceEnd - run.faceStart);
+    }
 }
 
 void ID3DXMesh::FreeGpuCopy() {

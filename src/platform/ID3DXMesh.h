@@ -132,6 +132,15 @@ private:
         D3DXVECTOR3 high;
     };
     std::vector<Piece> pieces;
+    // The runs of neighbouring pieces a draw shows, with the box round them.
+    struct Run {
+        DWORD faceStart;
+        DWORD faceEnd;
+        D3DXVECTOR3 low;
+        D3DXVECTOR3 high;
+        float distance;
+    };
+    std::vector<Run> runs;
 };
 
 HRESULT D3DXCreateMeshFVF(DWORD numFaces, DWORD numVertices, DWORD options, DWORD fvf, IDirect3DDevice9* device,

@@ -1,5 +1,7 @@
 #include "scenes/SceneBase.h"
 
+#include <algorithm>
+
 #include "app/GameContext.h"
 #include "app/GraphicsDevice.h"
 #include "world/ObjectBase.h"
@@ -30,19 +32,47 @@ void SceneBase::EndScreenPass() {
     graphics.SetBlendForAlpha(true);
 }
 
+namespace {
+
+// The opaque objects of the list, nearest the eye first (at one distance, in the list's order).
+// Kept from frame to frame, so that sorting them allocates nothing once it holds as many as an
+// area has; std::sort, unlike a stable sort, needs no memory of its own.
+const std::vector<ObjectBase*>& OpaqueNearestFirst(const std::vector<ObjectBase*>& lit, const D3DXVECTOR3& eye) {
+    struct Entry {
+        float distance;
+        std::size_t order;
+        ObjectBase* object;
+    };
+    static std::vector<Entry> byDistance;
+    static std::vector<ObjectBase*> sorted;
+    byDistance.clear();
+    for (ObjectBase* object : lit) {
+        if (!object->Opaque()) continue;
+        D3DXVECTOR3 away(object->world._41 - eye.x, object->world._42 - eye.y, object->world._43 - eye.z);
+        byDistance.push_back(Entry{D3DXVec3LengthSq(&away), byDistance.size(), object});
+    }
+    std::sort(byDistance.begin(), byDistance.end(), [](const Entry& a, const Entry& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+    });
+    sorted.clear();
+    for (const Entry& entry : byDistance) sorted.push_back(entry.object);
+    return sorted;
+}
+
+}  // namespace
+
 void SceneBase::DrawStageWorld() {
     GameContext& context = GameContext::Instance();
     GraphicsDevice& graphics = GraphicsDevice::Instance();
     BeginLitPass();
-    // Opaque objects (houses, the boy, rain-men), then the ground, then the sky, which lies behind
-    // the ground everywhere: the depth test spares the pixels of each that something drawn before
-    // covers. All of them are opaque and drawn without blending, so the picture is that of any
-    // other order; the see-through objects follow in theirs.
+    // Opaque objects (houses, the boy, rain-men) nearest first, then the ground, then the sky,
+    // which lies behind the ground everywhere: the depth test spares the pixels of each that
+    // something drawn before covers, which a software renderer then does not shade. All of them
+    // are opaque and drawn without blending, so the picture is that of any other order; the
+    // see-through objects follow in theirs.
     const std::vector<ObjectBase*>& lit = context.objects->Lit();
     graphics.SetBlending(false);
-    for (ObjectBase* object : lit) {
-        if (object->Opaque()) object->Draw();
-    }
+    for (ObjectBase* object : OpaqueNearestFirst(lit, context.camera->Position())) object->Draw();
     graphics.SetBlending(true);
     context.stage->ground.Draw();
     context.stage->sky.Draw();
