@@ -9,10 +9,11 @@
 #include "app/StateWriter.h"
 #include "platform/ImageFile.h"
 #include "platform/InputSource.h"
+#include "platform/Messages.h"
 
 RunControl::RunControl(const RunOptions& options) : options(options) {
     if (!options.statsPath.empty() && !stats.Open(options.statsPath)) {
-        std::fprintf(stderr, "Cannot write the stats file %s\n", options.statsPath.c_str());
+        ReportLine(TranslateFormat("Cannot write the stats file %s", {options.statsPath}));
     }
 }
 
@@ -41,7 +42,7 @@ void RunControl::AfterUpdate(int frame) {
     stats.Updated();
     for (const auto& [at, path] : options.states) {
         if (at == frame && !WriteStateFile(path, frame)) {
-            std::fprintf(stderr, "Cannot write the state file %s\n", path.c_str());
+            ReportLine(TranslateFormat("Cannot write the state file %s", {path}));
         }
     }
 }
@@ -55,7 +56,7 @@ void RunControl::AfterDraw(int frame) {
         GraphicsDevice& graphics = GraphicsDevice::Instance();
         if (!WritePng(path, graphics.BackBufferWidth(), graphics.BackBufferHeight(),
                       graphics.Device()->ReadBackBuffer())) {
-            std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
+            ReportLine(TranslateFormat("Cannot write the capture %s", {path}));
         }
     }
     for (const auto& [at, path] : options.windowCaptures) {
@@ -66,7 +67,7 @@ void RunControl::AfterDraw(int frame) {
         int height = 0;
         std::vector<std::uint8_t> pixels = GraphicsDevice::Instance().Device()->ReadWindow(width, height);
         if (!WritePng(path, width, height, pixels)) {
-            std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
+            ReportLine(TranslateFormat("Cannot write the capture %s", {path}));
         }
     }
     stats.PresentStarted();
@@ -88,6 +89,6 @@ void RunControl::OnClose(int frame) {
 
 void RunControl::Finish() {
     if (!options.recordPath.empty() && !recorder.Write(options.recordPath, GameRandom::SeedUsed())) {
-        std::fprintf(stderr, "Cannot write the recording %s\n", options.recordPath.c_str());
+        ReportLine(TranslateFormat("Cannot write the recording %s", {options.recordPath}));
     }
 }

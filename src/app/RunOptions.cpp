@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Messages.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, long long min, long long max, long long& value) {
@@ -67,13 +69,13 @@ const char* RunOptions::Usage() {
            "'90 pad unplug', with SDL's button and axis names.\n";
 }
 
-std::optional<float> RunOptions::FixedRenderScale() const {
+std::optional<float> RunOptions::FixedRenderScale(std::optional<float> setting) const {
     if (renderScaleAuto) return std::nullopt;
     if (renderScale.has_value()) return renderScale;
     bool scripted = !scriptPath.empty() || frames > 0 || noPace || !captures.empty() || !windowCaptures.empty() ||
                     !states.empty();
     if (scripted) return 1.0f;
-    return std::nullopt;
+    return setting;
 }
 
 bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -81,7 +83,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
         std::string option = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
-                error = option + " needs a value";
+                error = TranslateFormat("%s needs a value", {option});
                 return false;
             }
             out = argv[++i];
@@ -99,6 +101,17 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             noPace = true;
         } else if (option == "--help" || option == "-h") {
             help = true;
+        } else if (option == "--version") {
+            version = true;
+        } else if (option == "--headless") {
+            headless = true;
+        } else if (option == "--language") {
+            if (!value(text)) return false;
+            if (text != "auto" && text != "en" && text != "ja") {
+                error = TranslateFormat("--language takes auto, en or ja, not '%s'", {text});
+                return false;
+            }
+            language = text;
         } else if (option == "--data") {
             if (!value(dataDir)) return false;
         } else if (option == "--script") {
@@ -112,14 +125,14 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--seed") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 0, 0xFFFFFFFFll, number)) {
-                error = "--seed takes a number from 0 to 4294967295, not '" + text + "'";
+                error = TranslateFormat("--seed takes a number from 0 to 4294967295, not '%s'", {text});
                 return false;
             }
             seed = static_cast<std::uint32_t>(number);
         } else if (option == "--frames") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 1, 1 << 30, number)) {
-                error = "--frames takes a positive number, not '" + text + "'";
+                error = TranslateFormat("--frames takes a positive number, not '%s'", {text});
                 return false;
             }
             frames = static_cast<int>(number);
@@ -133,7 +146,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             char* end = nullptr;
             float scale = std::strtof(text.c_str(), &end);
             if (text.empty() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
-                error = "--render-scale takes 'auto' or a number from 0.25 to 1, not '" + text + "'";
+                error = TranslateFormat("--render-scale takes 'auto' or a number from 0.25 to 1, not '%s'", {text});
                 return false;
             }
             renderScale = scale;
@@ -142,13 +155,13 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             if (!value(text)) return false;
             std::pair<int, std::string> entry;
             if (!ParseFrameFile(text, entry)) {
-                error = option + " takes FRAME:FILE with a frame from 1, not '" + text + "'";
+                error = TranslateFormat("%s takes FRAME:FILE with a frame from 1, not '%s'", {option, text});
                 return false;
             }
             entry.second = FromHere(entry.second);
             (option == "--capture" ? captures : option == "--state" ? states : windowCaptures).push_back(entry);
         } else {
-            error = "unknown option '" + option + "' (see --help)";
+            error = TranslateFormat("unknown option '%s' (see --help)", {option});
             return false;
         }
     }

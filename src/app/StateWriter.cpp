@@ -63,6 +63,8 @@ std::string DescribeState(int frame) {
     } else {
         out << ",\"event\":null";
     }
+    const char* menu = scene != nullptr ? scene->MenuShown() : nullptr;
+    out << ",\"menu\":" << (menu != nullptr ? "\"" + std::string(menu) + "\"" : std::string("null"));
     out << ",\"area\":" << (context.stage != nullptr ? context.stage->CurrentArea() : 0);
     out << ",\"entrance\":" << (context.stage != nullptr ? context.stage->CurrentEntrance() : 0);
     if (context.stage != nullptr) {

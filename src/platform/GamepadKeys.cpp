@@ -9,9 +9,13 @@ struct ButtonKey {
     int vk;
 };
 
+// A, B and Start also hold keys of their own, which only a pad presses: the menus take them
+// for confirm, back and pause, apart from the keys the play reads.
 constexpr ButtonKey kButtonKeys[] = {
     {SDL_CONTROLLER_BUTTON_A, VK_SPACE},          {SDL_CONTROLLER_BUTTON_X, 'Z'},
     {SDL_CONTROLLER_BUTTON_B, 'X'},               {SDL_CONTROLLER_BUTTON_START, VK_RETURN},
+    {SDL_CONTROLLER_BUTTON_A, VK_GAMEPAD_A},      {SDL_CONTROLLER_BUTTON_B, VK_GAMEPAD_B},
+    {SDL_CONTROLLER_BUTTON_START, VK_GAMEPAD_MENU},
     {SDL_CONTROLLER_BUTTON_BACK, VK_ESCAPE},      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 'Q'},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 'E'},   {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP},
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT},

@@ -42,6 +42,14 @@ void InputSource::BeginFrame(int newFrame, HWND newWindow) {
     if (script.CloseAt(frame)) {
         window->Post(MSG{window, WM_CLOSE, 0, 0});
     }
+    if (script.FocusLostAt(frame)) {
+        window->Post(MSG{window, WM_KILLFOCUS, 0, 0});
+    }
+    int width = 0;
+    int height = 0;
+    if (script.ResizeAt(frame, width, height)) {
+        window->SetSize(width, height);
+    }
 }
 
 // Pads need no display. A run without a window and without a scripted pad reads none,
@@ -58,12 +66,23 @@ void InputSource::Sample() {
     if (!scripted && window != nullptr) window->TakePresses(presses);
 }
 
+void InputSource::SetKeyMap(const BYTE* map) {
+    mapped = map != nullptr;
+    if (mapped) std::memcpy(keyMap, map, sizeof keyMap);
+}
+
 void InputSource::Read(InputFrame& out) const {
     ReadDevices(out);
+    if (mapped && (!scripted || script.AsksForBindings())) {
+        BYTE keys[256];
+        std::memcpy(keys, out.keys, sizeof keys);
+        for (int k = 0; k < 256; ++k) out.keys[k] = keys[keyMap[k]];
+    }
     if (ReadsPads()) {
         Gamepads::Instance().AddKeys(out.keys);
     }
 }
+
 
 void InputSource::ReadDevices(InputFrame& out) const {
     if (scripted) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/Messages.h"
+
 namespace {
 
 RTCDevice SharedDevice() {
@@ -11,7 +13,7 @@ RTCDevice SharedDevice() {
         // follows every hit for the rest of the run: held to AVX2 at most, a recorded run plays
         // the same on a machine with AVX-512 as on one without.
         RTCDevice created = rtcNewDevice("max_isa=avx2");
-        if (created == nullptr) std::fprintf(stderr, "Embree could not start: ray tests will miss\n");
+        if (created == nullptr) ReportLine(Translate("Embree could not start: ray tests will miss"));
         return created;
     }();
     return device;

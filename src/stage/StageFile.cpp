@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/Messages.h"
+
 namespace StageFile {
 
 namespace {
@@ -36,7 +38,8 @@ public:
     // Fields beyond what a record needs are ignored.
     bool HasFields(std::size_t needed) {
         if (fields.size() >= needed) return true;
-        Report() << Keyword() << " needs " << needed << " fields, found " << fields.size() << '\n';
+        Report(TranslateFormat("%s needs %s fields, found %s",
+                               {Keyword(), std::to_string(needed), std::to_string(fields.size())}));
         return false;
     }
 
@@ -56,10 +59,10 @@ public:
         char* end = nullptr;
         errno = 0;
         long value = std::strtol(text, &end, 10);
-        if (end == text) return Reject(index, "is not a number");
+        if (end == text) return Reject(index, ToTranslate("field %s \"%s\" is not a number"));
         if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
-            return Reject(index, "is out of range");
+            return Reject(index, ToTranslate("field %s \"%s\" is out of range"));
         }
         return static_cast<std::int32_t>(value);
     }
@@ -69,19 +72,19 @@ private:
         const char* text = fields[index].c_str();
         char* end = nullptr;
         float value = std::strtof(text, &end);
-        if (end == text) return Reject(index, "is not a number");
-        if (!std::isfinite(value)) return Reject(index, "is not a finite number");
+        if (end == text) return Reject(index, ToTranslate("field %s \"%s\" is not a number"));
+        if (!std::isfinite(value)) return Reject(index, ToTranslate("field %s \"%s\" is not a finite number"));
         return value;
     }
 
+    // reason names the field's number and its text.
     std::nullopt_t Reject(std::size_t index, const char* reason) {
-        Report() << "field " << index + 1 << " \"" << fields[index] << "\" " << reason << '\n';
+        Report(TranslateFormat(reason, {std::to_string(index + 1), fields[index]}));
         return std::nullopt;
     }
 
-    std::ostream& Report() {
-        messages << source << ':' << number << ": line skipped: ";
-        return messages;
+    void Report(const std::string& problem) {
+        messages << TranslateFormat("%s:%s: line skipped: %s", {source, std::to_string(number), problem}) << '\n';
     }
 
     std::string_view source;

@@ -71,7 +71,8 @@ TEST(RenderScaleChoice, ABudgetOfItsOwn) {
     EXPECT_FLOAT_EQ(Play(choice, {{60, 40}}), 0.85f);
 }
 
-std::optional<float> Fixed(const std::vector<const char*>& args, std::string* error = nullptr) {
+std::optional<float> Fixed(const std::vector<const char*>& args, std::string* error = nullptr,
+                           std::optional<float> setting = std::nullopt) {
     std::vector<const char*> argv = {"drizzleborne"};
     argv.insert(argv.end(), args.begin(), args.end());
     RunOptions options;
@@ -80,7 +81,7 @@ std::optional<float> Fixed(const std::vector<const char*>& args, std::string* er
         if (error != nullptr) *error = reason;
         return -1.0f;
     }
-    return options.FixedRenderScale();
+    return options.FixedRenderScale(setting);
 }
 
 TEST(RenderScaleOption, PlayChoosesScriptedAndCapturedRunsKeepFullSizeUnlessTold) {
@@ -101,6 +102,15 @@ TEST(RenderScaleOption, PlayChoosesScriptedAndCapturedRunsKeepFullSizeUnlessTold
     EXPECT_EQ(Fixed({"--render-scale", "0.25"}), 0.25f);
     // The last one given counts.
     EXPECT_EQ(Fixed({"--render-scale", "auto", "--render-scale", "0.6", "--no-pace"}), 0.6f);
+}
+
+// The player's setting replaces the game's own choice in play; the command line overrides it
+// for one run, and scripted runs keep their pictures the same on every machine.
+TEST(RenderScaleOption, ThePlayersSettingFixesThePlayOnly) {
+    EXPECT_EQ(Fixed({}, nullptr, 0.6f), 0.6f);
+    EXPECT_EQ(Fixed({"--render-scale", "0.8"}, nullptr, 0.6f), 0.8f);
+    EXPECT_EQ(Fixed({"--render-scale", "auto"}, nullptr, 0.6f), std::nullopt);
+    EXPECT_EQ(Fixed({"--script", "s.txt"}, nullptr, 0.6f), 1.0f);
 }
 
 TEST(RenderScaleOption, RefusesWhatIsNoScale) {

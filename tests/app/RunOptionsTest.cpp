@@ -29,4 +29,27 @@ TEST(RunOptions, FilesTheRunWritesAreFoundFromTheFolderItWasStartedIn) {
     EXPECT_EQ(options.statsPath, here + "/../stats.csv");
 }
 
+TEST(RunOptions, VersionLanguageAndHeadless) {
+    std::vector<const char*> argv = {"drizzleborne", "--version", "--language", "ja", "--headless"};
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
+    EXPECT_TRUE(options.version);
+    EXPECT_EQ(options.language, "ja");
+    EXPECT_TRUE(options.headless);
+
+    RunOptions none;
+    std::vector<const char*> plain = {"drizzleborne"};
+    ASSERT_TRUE(none.Parse(1, plain.data(), error));
+    EXPECT_EQ(none.language, "") << "without it the settings choose";
+    EXPECT_FALSE(none.headless) << "SDL's offscreen driver only when asked for";
+
+    for (const char* bad : {"fr", "", "JA"}) {
+        std::vector<const char*> wrong = {"drizzleborne", "--language", bad};
+        RunOptions refused;
+        EXPECT_FALSE(refused.Parse(3, wrong.data(), error)) << bad;
+        EXPECT_NE(error.find("--language takes auto, en or ja"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

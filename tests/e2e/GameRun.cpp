@@ -50,9 +50,25 @@ static std::string Quote(const std::string& word) {
     return quoted + "'";
 }
 
+std::string ConfigHome() {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("drizzle-e2e-" + std::to_string(::getpid())) / "config-home";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string SettingsFile() {
+    return ConfigHome() + "/drizzleborne/settings.ini";
+}
+
+void ResetConfig() {
+    std::filesystem::remove_all(ConfigHome());
+}
+
 int RunGame(const std::vector<std::string>& args, std::string* log, const std::string& wrapper) {
     std::string logPath = ScratchDir("log-" + std::to_string(::getpid())) + "/stderr.txt";
-    std::string command = wrapper.empty() ? "" : wrapper + " ";
+    std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME=" + Quote(ConfigHome()) + " ";
+    command += wrapper.empty() ? "" : wrapper + " ";
     command += Quote(DRIZZLE_BINARY) + " --data " + Quote(DRIZZLE_DATA_DIR);
     for (const auto& arg : args) {
         command += " " + Quote(arg);

@@ -19,8 +19,15 @@ bool HasDisplay();
 std::string ScratchDir(const std::string& name);
 void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
+// The config folder every run of this process gets as its XDG_CONFIG_HOME, so that no run
+// reads or writes the settings of whoever runs the tests; the game's file is SettingsFile().
+std::string ConfigHome();
+std::string SettingsFile();
+// Empties it, for a test that starts from no settings at all.
+void ResetConfig();
 // Runs the game with data/ as its data folder (unless args name another) and returns
-// its exit status; standard error goes to *log when given.
+// its exit status; standard error goes to *log when given. The run speaks English (LANG is
+// C.UTF-8 and no other locale variable is set) unless wrapper sets them, e.g. "env LANG=ja_JP.UTF-8".
 int RunGame(const std::vector<std::string>& args, std::string* log = nullptr, const std::string& wrapper = "");
 // A scripted, unpaced, windowed run with seed 5 of the given frames; the state of each of
 // stateFrames goes to StatePath(dir, frame). The script is written into dir; extra args follow.
