@@ -37,12 +37,15 @@ std::string FromHere(const std::string& path) {
 
 const char* RunOptions::Usage() {
     return "Usage: drizzleborne [options]\n"
-           "  --windowed            play in a 1280x720 window without asking\n"
-           "  --fullscreen          play full screen without asking\n"
+           "  --windowed            play in a window for this run, without asking\n"
+           "  --fullscreen          play full screen for this run, without asking\n"
+           "  --language L          speak L (auto, en or ja) for this run\n"
            "  --data DIR            read the game's data from DIR (without it: DRIZZLEBORNE_DATA,\n"
            "                        then the installed data, then ./data, then the working folder)\n"
            "  --editor              start in the level editor on the first area instead of\n"
            "                        the title (F: objects or stage, M: save; see README)\n"
+           "  --headless            run on SDL's offscreen driver, unseen (for tests); without\n"
+           "                        it a run with no display stops with status 1\n"
            "  --seed N              seed the game's random numbers with N\n"
            "  --script FILE         take input frame by frame from FILE; message boxes are\n"
            "                        answered with their default button and printed instead\n"
@@ -61,12 +64,17 @@ const char* RunOptions::Usage() {
            "                        size and scale it up, the HUD and screens sharp on top;\n"
            "                        'auto': the game chooses (the default in play: it draws\n"
            "                        smaller when frames run long; 1 in scripted runs)\n"
+           "  --version             print the version\n"
            "  --help                show this text\n"
+           "Settings are kept in $XDG_CONFIG_HOME/drizzleborne/settings.ini (see README).\n"
            "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
-           "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
-           "Left Up Right Down A-Z 0-9, buttons LButton RButton MButton. A script's own gamepad:\n"
-           "'5 pad plug', '10 pad press start', '20-80 pad hold a', '20-80 pad axis leftx 32767',\n"
-           "'90 pad unplug', with SDL's button and axis names.\n";
+           "'400-420 hold RButton', '430 wheel -120', '900 close', '500 focus lost',\n"
+           "'600 resize 960 720'; keys: Return Escape Space Left Up Right Down A-Z 0-9 F1-F12\n"
+           "and the others' names (LShift, Comma, Pause...), buttons LButton RButton MButton.\n"
+           "'use pause': Escape in play pauses, as for a player (else it leaves at once);\n"
+           "'use bindings': the keys go through the player's key bindings. A script's own\n"
+           "gamepad: '5 pad plug', '10 pad press start', '20-80 pad hold a',\n"
+           "'20-80 pad axis leftx 32767', '90 pad unplug', with SDL's button and axis names.\n";
 }
 
 std::optional<float> RunOptions::FixedRenderScale(std::optional<float> setting) const {

@@ -157,8 +157,10 @@ void Settings::Parse(std::string_view text, std::vector<std::string>& problems) 
         }
         if (!good) {
             std::string shown(line.substr(0, 60));
+            // Shown as plain text whatever the file held.
             for (char& c : shown) {
-                if (static_cast<unsigned char>(c) < 0x20) c = '?';
+                auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x20 || byte >= 0x7F) c = '?';
             }
             problems.push_back(TranslateFormat("line %s: \"%s\"", {std::to_string(number), shown}));
         } else if (!known) {

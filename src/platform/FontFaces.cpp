@@ -14,10 +14,6 @@ namespace {
 // dependency script installs is opened by its path.
 constexpr const char* kLastResortFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
-struct Found {
-    std::string file;
-    int weight = FC_WEIGHT_REGULAR;
-};
 
 bool HasFamily(FcPattern* font, const char* family) {
     FcChar8* name = nullptr;
@@ -36,10 +32,10 @@ bool SpeaksJapanese(FcPattern* font) {
 enum class Accept { SameFamily, Japanese, Any };
 
 // The file of fontconfig's best match for a family (or for Japanese text), when it is one the
-// rule accepts; an empty file otherwise.
-Found Match(const char* family, bool bold, Accept accept) {
-    Found found;
-    if (!FcInit()) return found;
+// rule accepts; empty otherwise.
+std::string Match(const char* family, bool bold, Accept accept) {
+    std::string file;
+    if (!FcInit()) return file;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     if (accept == Accept::Japanese) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
@@ -53,12 +49,11 @@ Found Match(const char* family, bool bold, Accept accept) {
     bool accepted = match != nullptr && (accept == Accept::Any || (accept == Accept::Japanese && SpeaksJapanese(match)) ||
                                          (accept == Accept::SameFamily && HasFamily(match, family)));
     if (accepted && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        found.file = reinterpret_cast<const char*>(path);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
+        file = reinterpret_cast<const char*>(path);
     }
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    return found;
+    return file;
 }
 
 }  // namespace
@@ -94,17 +89,14 @@ bool FontFaces::Open(const char* family, bool bold) {
         {family, Accept::SameFamily},    {"IPAPGothic", Accept::SameFamily}, {"DejaVu Sans", Accept::SameFamily},
         {"sans-serif", Accept::Japanese}, {"sans-serif", Accept::Any},
     };
-    for (const auto& entry : wanted) {
-        Found found = Match(entry.family, bold, entry.accept);
-        Add(found.file, bold && found.weight < FC_WEIGHT_DEMIBOLD);
-    }
+    for (const auto& entry : wanted) Add(Match(entry.family, bold, entry.accept), bold);
     if (faces.empty()) {
         for (const char* file : kLastResortFiles) Add(file, bold);
     }
     return !faces.empty();
 }
 
-void FontFaces::Add(const std::string& file, bool embolden) {
+void FontFaces::Add(const std::string& file, bool bold) {
     bool known = std::any_of(faces.begin(), faces.end(), [&](const Face& f) { return f.file == file; });
     if (file.empty() || known) return;
     FT_Face face = nullptr;
@@ -113,7 +105,8 @@ void FontFaces::Add(const std::string& file, bool embolden) {
         FT_Done_Face(face);
         return;
     }
-    faces.push_back(Face{face, file, embolden});
+    // A face without a bold of its own is made bold when bold is asked for.
+    faces.push_back(Face{face, file, bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)});
 }
 
 void FontFaces::SetSize(int lineHeight, int averageWidth) {

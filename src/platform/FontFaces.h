@@ -48,7 +48,7 @@ private:
         std::string file;
         bool embolden;  // bold was asked for and the face has none of its own
     };
-    void Add(const std::string& file, bool embolden);
+    void Add(const std::string& file, bool bold);
     const Face* FaceFor(char32_t code) const;
 
     FT_LibraryRec_* library = nullptr;

@@ -82,7 +82,7 @@ int RunGame(const std::vector<std::string>& args, std::string* log, const std::s
 }
 
 int RunScript(const std::string& dir, const std::string& script, const std::vector<int>& stateFrames, int frames,
-              std::string* log, const std::vector<std::string>& extra) {
+              std::string* log, const std::vector<std::string>& extra, const std::string& wrapper) {
     WriteText(dir + "/in.txt", script);
     std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
                                      "--frames", std::to_string(frames)};
@@ -91,7 +91,22 @@ int RunScript(const std::string& dir, const std::string& script, const std::vect
         args.push_back(std::to_string(f) + ":" + StatePath(dir, f));
     }
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunGame(args, log);
+    return RunGame(args, log, wrapper);
+}
+
+std::string WithoutFrame(const std::string& json) {
+    std::string opening = "{\"frame\":";
+    if (json.compare(0, opening.size(), opening) != 0) return json;
+    std::size_t end = json.find(',', opening.size());
+    return end == std::string::npos ? json : json.substr(end);
+}
+
+std::string JsonString(const std::string& json, const std::string& key) {
+    std::string opening = "\"" + key + "\":\"";
+    auto at = json.find(opening);
+    if (at == std::string::npos) return "";
+    auto start = at + opening.size();
+    return json.substr(start, json.find('"', start) - start);
 }
 
 std::string StatePath(const std::string& dir, int frame) {
@@ -151,6 +166,13 @@ double JsonNumber(const std::string& json, const std::string& key) {
         return std::nan("");
     }
     return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+double Degrees(double angle) {
+    angle = std::fmod(angle, 360.0);
+    if (angle > 180) angle -= 360;
+    if (angle <= -180) angle += 360;
+    return angle;
 }
 
 std::vector<double> JsonVector3(const std::string& json, const std::string& key) {

@@ -32,7 +32,12 @@ int RunGame(const std::vector<std::string>& args, std::string* log = nullptr, co
 // A scripted, unpaced, windowed run with seed 5 of the given frames; the state of each of
 // stateFrames goes to StatePath(dir, frame). The script is written into dir; extra args follow.
 int RunScript(const std::string& dir, const std::string& script, const std::vector<int>& stateFrames, int frames,
-              std::string* log, const std::vector<std::string>& extra = {});
+              std::string* log, const std::vector<std::string>& extra = {}, const std::string& wrapper = "");
+// A state file's text without its frame number, to compare the states of two frames.
+std::string WithoutFrame(const std::string& json);
+// The text of "key":"..." in a flat reading of the JSON text (first match); empty when absent
+// or not a string.
+std::string JsonString(const std::string& json, const std::string& key);
 std::string StatePath(const std::string& dir, int frame);
 // A data folder under dir whose files are links to the real data/, for a test to replace a few.
 std::string LinkedData(const std::string& dir);
@@ -50,6 +55,8 @@ double MeanBrightness(const std::string& path, int left, int top, int right, int
 bool InEvent(const std::string& json, const std::string& event);
 // The number after "key": in a flat reading of the JSON text (first match); NaN when absent.
 double JsonNumber(const std::string& json, const std::string& key);
+// An angle in degrees brought into (-180, 180], for comparing turns across the wrap.
+double Degrees(double angle);
 // The three numbers of "key":[x,y,z] (first match); empty when absent.
 std::vector<double> JsonVector3(const std::string& json, const std::string& key);
 

@@ -174,3 +174,34 @@ TEST(Messages, TheFirstLanguageWithACatalogueIsUsedAndEnglishOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every message the game can say (each Translate, TranslateFormat and ToTranslate of its
+// sources, found by xgettext) has its translation in every catalogue of po/.
+TEST(Messages, EveryMessageHasItsTranslation) {
+    if (std::system("command -v xgettext >/dev/null && command -v msgcmp >/dev/null") != 0) {
+        GTEST_SKIP() << "no gettext tools";
+    }
+    fs::path scratch = fs::temp_directory_path() / ("drizzle-messages-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    std::string pot = (scratch / "drizzleborne.pot").string();
+    std::string source = DRIZZLE_SOURCE_DIR;
+    std::string extract = "cd '" + source + "' && xgettext --from-code=UTF-8 --language=C++ --keyword=Translate "
+                          "--keyword=TranslateFormat --keyword=ToTranslate -o '" + pot +
+                          "' $(find src -name '*.cpp' -o -name '*.h' | sort)";
+    ASSERT_EQ(std::system(extract.c_str()), 0);
+    std::ifstream languages(source + "/po/LINGUAS");
+    int checked = 0;
+    for (std::string language; std::getline(languages, language);) {
+        if (language.empty() || language[0] == '#') continue;
+        std::string log = (scratch / (language + ".txt")).string();
+        std::string compare = "msgcmp '" + source + "/po/" + language + ".po' '" + pot + "' >'" + log + "' 2>&1";
+        EXPECT_EQ(std::system(compare.c_str()), 0) << language << ":\n" << std::ifstream(log).rdbuf();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    fs::remove_all(scratch);
+}
+
+}  // namespace
