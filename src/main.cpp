@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     GameContext::Instance().SetStartInEditor(options.editor);
     GameApp& app = GameApp::Instance();
     // Without a display or a device the game cannot be played; it has said why.
-    if (!app.Initialize(options)) return 1;
+    if (!(options.headless ? app.InitializeHeadless(options) : app.Initialize(options))) return 1;
     app.Run();
     app.Shutdown();
     return 0;

@@ -22,7 +22,6 @@ GameApp& GameApp::Instance() {
 bool GameApp::Initialize(const RunOptions& options) {
     control = std::make_unique<RunControl>(options);
     ChooseSceneScale(options);
-    if (options.headless) Window::UseHeadlessDisplay();
     std::string problem;
     if (!Window::ConnectDisplay(&problem)) {
         ReportLine(problem);

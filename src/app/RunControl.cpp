@@ -6,6 +6,7 @@
 #include "app/GameRandom.h"
 #include "app/GraphicsDevice.h"
 #include "app/KeyInput.h"
+#include "app/StateDigest.h"
 #include "app/StateWriter.h"
 #include "platform/ImageFile.h"
 #include "platform/InputSource.h"
@@ -15,6 +16,21 @@ RunControl::RunControl(const RunOptions& options) : options(options) {
     if (!options.statsPath.empty() && !stats.Open(options.statsPath)) {
         ReportLine(TranslateFormat("Cannot write the stats file %s", {options.statsPath}));
     }
+    digests = OpenLog(options.digestPath, ToTranslate("Cannot write the digest file %s"));
+    stateLog = OpenLog(options.stateLogPath, ToTranslate("Cannot write the state log %s"));
+}
+
+RunControl::~RunControl() {
+    for (std::FILE* log : {digests, stateLog}) {
+        if (log != nullptr) std::fclose(log);
+    }
+}
+
+std::FILE* RunControl::OpenLog(const std::string& path, const char* failure) {
+    if (path.empty()) return nullptr;
+    std::FILE* log = std::fopen(path.c_str(), "w");
+    if (log == nullptr) ReportLine(TranslateFormat(failure, {path}));
+    return log;
 }
 
 void RunControl::BeginFrame(int frame, HWND window) {
@@ -40,6 +56,10 @@ void RunControl::AfterSample(int frame) {
 
 void RunControl::AfterUpdate(int frame) {
     stats.Updated();
+    if (digests != nullptr) {
+        std::fprintf(digests, "%d %016llx\n", frame, static_cast<unsigned long long>(StateDigest()));
+    }
+    if (stateLog != nullptr) std::fprintf(stateLog, "%s\n", DescribeState(frame).c_str());
     for (const auto& [at, path] : options.states) {
         if (at == frame && !WriteStateFile(path, frame)) {
             ReportLine(TranslateFormat("Cannot write the state file %s", {path}));

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool headlessAsked = false;
-
 // With a core to spare, Mesa's drivers do their work on a thread of their own, so that a
 // software renderer's vertex work leaves the game's thread: on two cores the whole frame takes
 // as long as without it. On one core that thread would only take turns with the game. A
@@ -35,11 +33,6 @@ bool IsOffscreen(const char* driver) {
 }
 
 }  // namespace
-
-void Window::UseHeadlessDisplay() {
-    headlessAsked = true;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-}
 
 bool Window::ConnectDisplay(std::string* problem) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
@@ -62,11 +55,11 @@ bool Window::ConnectDisplay(std::string* problem) {
         return false;
     }
     // SDL falls back on a driver that shows nothing; a player would see a game that never comes.
-    if (IsOffscreen(SDL_GetCurrentVideoDriver()) && !headlessAsked) {
+    if (IsOffscreen(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (problem != nullptr) {
             *problem = Translate("Cannot show the game: there is no display. Start it on a desktop, or with DISPLAY "
-                                 "or WAYLAND_DISPLAY set (--headless runs it unseen).");
+                                 "or WAYLAND_DISPLAY set.");
         }
         return false;
     }

@@ -22,10 +22,8 @@ public:
     static Window* CreateHeadless(int clientWidth, int clientHeight);
     ~Window();
     // Opens the display connection (false, with the reason, when there is none), for a box
-    // before any window. SDL's offscreen driver, which shows nothing, counts as no display
-    // unless headless asks for it.
+    // before any window. SDL's offscreen driver, which shows nothing, counts as no display.
     static bool ConnectDisplay(std::string* problem = nullptr);
-    static void UseHeadlessDisplay();
     // Whether boxes can be shown: a display is open and it is not the offscreen one.
     static bool CanShowBoxes();
     // The desktop's room for a window (its work area), false without a display.

@@ -25,6 +25,8 @@ std::string ConfigHome();
 std::string SettingsFile();
 // Empties it, for a test that starts from no settings at all.
 void ResetConfig();
+// A text file's lines, without their line ends.
+std::vector<std::string> ReadLines(const std::string& path);
 // Runs the game with data/ as its data folder (unless args name another) and returns
 // its exit status; standard error goes to *log when given. The run speaks English (LANG is
 // C.UTF-8 and no other locale variable is set) unless wrapper sets them, e.g. "env LANG=ja_JP.UTF-8".
@@ -57,6 +59,9 @@ bool InEvent(const std::string& json, const std::string& event);
 double JsonNumber(const std::string& json, const std::string& key);
 // An angle in degrees brought into (-180, 180], for comparing turns across the wrap.
 double Degrees(double angle);
+// The first leaf where two JSON texts differ, as "path: a / b" (player.position[0]: 1.5 / 1.25),
+// leaving out the keys in skip; empty when they agree.
+std::string FirstJsonDifference(const std::string& a, const std::string& b, const std::vector<std::string>& skip = {});
 // The three numbers of "key":[x,y,z] (first match); empty when absent.
 std::vector<double> JsonVector3(const std::string& json, const std::string& key);
 

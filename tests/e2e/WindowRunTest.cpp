@@ -81,7 +81,7 @@ TEST_F(WindowRun, TheFirstWindowFitsTheScreen) {
 }
 
 // Without a display the game says so in one line and ends with an error at once; it never runs
-// unseen unless --headless asks for that.
+// unseen on SDL's offscreen driver. Only --headless, for tests, runs without a window.
 TEST(NoDisplay, OneLineAndAnErrorStatusWithinTwoSeconds) {
     const struct {
         const char* name;
@@ -108,7 +108,7 @@ TEST(NoDisplay, OneLineAndAnErrorStatusWithinTwoSeconds) {
                            &log, "env -u DISPLAY -u WAYLAND_DISPLAY"),
               0)
         << log;
-    EXPECT_EQ(e2e::JsonNumber(e2e::ReadText(dir + "/s.json"), "frame"), 30) << "asked for, it runs unseen";
+    EXPECT_EQ(e2e::JsonNumber(e2e::ReadText(dir + "/s.json"), "frame"), 30) << "asked for, it runs without a window";
 }
 
 // One version everywhere, from the build; and the terminal stays free of the driver's chatter
