@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     DataFolderChoice data = DataFolder::Find(options.dataDir, std::getenv("DRIZZLEBORNE_DATA"),
                                              DataFolder::Installed("/proc/self/exe", DRIZZLE_INSTALLED_DATA));
     if (data.path.empty() || chdir(data.path.c_str()) != 0) {
-        std::string text = data.path.empty() ? data.report : TranslateFormat("Cannot enter the data folder %s", {data.path});
+        std::string text =
+            data.path.empty() ? data.report : TranslateFormat("Cannot enter the data folder %s", {data.path});
         SayError(text);
         // Started from a menu there is no terminal to read: say it in a box as well.
         bool attended = options.frames == 0 && options.scriptPath.empty();

@@ -33,7 +33,9 @@ bool GameApp::Initialize(const RunOptions& options) {
     int height = settings.windowWidth > 0 ? settings.windowHeight : kClientHeight;
     int roomWidth = 0;
     int roomHeight = 0;
-    if (Window::ScreenRoom(roomWidth, roomHeight)) Window::FitSize(kClientWidth, kClientHeight, roomWidth, roomHeight, width, height);
+    if (Window::ScreenRoom(roomWidth, roomHeight)) {
+        Window::FitSize(kClientWidth, kClientHeight, roomWidth, roomHeight, width, height);
+    }
     window = Window::Create("Drizzleborne", kClientWidth, kClientHeight, width, height);
     if (window == nullptr) {
         return false;

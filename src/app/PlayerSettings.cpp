@@ -68,12 +68,14 @@ void PlayerSettings::SetDamagedFileAside() {
     std::string backup = BackupName(path);
     std::error_code error;
     fs::rename(path, backup, error);
-    report = error ? TranslateFormat("The settings file %1$s is damaged (%2$s). The game starts with the defaults for "
-                                     "what it could not read.",
-                                     {path, Summary(problems)})
-                   : TranslateFormat("The settings file %1$s is damaged (%2$s). The game starts with the defaults for "
-                                     "what it could not read, and keeps the damaged file as %3$s.",
-                                     {path, Summary(problems), backup});
+    report = error ? TranslateFormat(
+                         "The settings file %1$s is damaged (%2$s). The game starts with the defaults for "
+                         "what it could not read.",
+                         {path, Summary(problems)})
+                   : TranslateFormat(
+                         "The settings file %1$s is damaged (%2$s). The game starts with the defaults for "
+                         "what it could not read, and keeps the damaged file as %3$s.",
+                         {path, Summary(problems), backup});
     problems.clear();
     std::string failure;
     if (!error && !Write(failure)) report += "\n" + failure;

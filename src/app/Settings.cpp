@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 
@@ -57,7 +57,9 @@ const std::vector<Entry>& Table() {
                  s.fullScreen = value == "ask" ? std::nullopt : std::optional<bool>(value == "yes");
                  return true;
              },
-             [](const Settings& s) { return std::string(!s.fullScreen ? "ask" : *s.fullScreen ? "yes" : "no"); }},
+             [](const Settings& s) {
+                 return std::string(!s.fullScreen ? "ask" : *s.fullScreen ? "yes" : "no");
+             }},
             {"window_size",
              [](Settings& s, const std::string& value) {
                  if (value == "fit") {
@@ -94,9 +96,10 @@ const std::vector<Entry>& Table() {
              },
              [](const Settings& s) {
                  if (!s.renderScale) return std::string("auto");
-                 char text[16];
-                 std::snprintf(text, sizeof text, "%.2f", *s.renderScale);
-                 return std::string(text);
+                 // The shortest text that reads back as the same number.
+                 char text[32];
+                 auto written = std::to_chars(text, text + sizeof text, *s.renderScale);
+                 return std::string(text, written.ptr);
              }},
             Choice("camera_turn", &Settings::invertTurn, "inverted", "normal"),
             Choice("camera_pitch", &Settings::invertPitch, "inverted", "normal"),

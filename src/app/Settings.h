@@ -13,8 +13,8 @@ struct Settings {
     std::optional<bool> fullScreen;  // unset until the question at start has been answered
     int windowWidth = 0;             // 0: the largest size that fits the screen, up to 1280 x 720
     int windowHeight = 0;
-    int musicVolume = 100;    // percent
-    int effectsVolume = 100;  // percent
+    int musicVolume = 100;             // percent
+    int effectsVolume = 100;           // percent
     std::optional<float> renderScale;  // unset: the game chooses
     bool invertTurn = false;
     bool invertPitch = false;

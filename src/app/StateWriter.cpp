@@ -65,8 +65,9 @@ std::string DescribeState(int frame) {
     } else {
         out << ",\"event\":null";
     }
+    // Only while one shows, so that the states of runs without menus read as they always did.
     const char* menu = scene != nullptr ? scene->MenuShown() : nullptr;
-    out << ",\"menu\":" << (menu != nullptr ? "\"" + std::string(menu) + "\"" : std::string("null"));
+    if (menu != nullptr) out << ",\"menu\":\"" << menu << "\"";
     out << ",\"area\":" << (context.stage != nullptr ? context.stage->CurrentArea() : 0);
     out << ",\"entrance\":" << (context.stage != nullptr ? context.stage->CurrentEntrance() : 0);
     if (context.stage != nullptr) {

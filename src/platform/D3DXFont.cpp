@@ -133,8 +133,8 @@ int ID3DXFont::DrawTextA(ID3DXSprite* sprite, const char* text, int count, RECT*
     return total;
 }
 
-HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT, BOOL, DWORD, DWORD,
-                        DWORD, DWORD, const char* faceName, ID3DXFont** font) {
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT, BOOL, DWORD, DWORD, DWORD,
+                        DWORD, const char* faceName, ID3DXFont** font) {
     if (device == nullptr || font == nullptr) return D3DERR_INVALIDCALL;
     auto* created = new ID3DXFont();
     if (!created->Open(device, height, width, weight >= FW_SEMIBOLD, faceName != nullptr ? faceName : "sans-serif")) {

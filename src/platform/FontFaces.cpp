@@ -14,7 +14,6 @@ namespace {
 // dependency script installs is opened by its path.
 constexpr const char* kLastResortFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
-
 bool HasFamily(FcPattern* font, const char* family) {
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
@@ -46,8 +45,9 @@ std::string Match(const char* family, bool bold, Accept accept) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcChar8* path = nullptr;
-    bool accepted = match != nullptr && (accept == Accept::Any || (accept == Accept::Japanese && SpeaksJapanese(match)) ||
-                                         (accept == Accept::SameFamily && HasFamily(match, family)));
+    bool accepted =
+        match != nullptr && (accept == Accept::Any || (accept == Accept::Japanese && SpeaksJapanese(match)) ||
+                             (accept == Accept::SameFamily && HasFamily(match, family)));
     if (accepted && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
     }
@@ -86,7 +86,7 @@ bool FontFaces::Open(const char* family, bool bold) {
         const char* family;
         Accept accept;
     } wanted[] = {
-        {family, Accept::SameFamily},    {"IPAPGothic", Accept::SameFamily}, {"DejaVu Sans", Accept::SameFamily},
+        {family, Accept::SameFamily},     {"IPAPGothic", Accept::SameFamily}, {"DejaVu Sans", Accept::SameFamily},
         {"sans-serif", Accept::Japanese}, {"sans-serif", Accept::Any},
     };
     for (const auto& entry : wanted) Add(Match(entry.family, bold, entry.accept), bold);
@@ -112,8 +112,8 @@ void FontFaces::Add(const std::string& file, bool bold) {
 void FontFaces::SetSize(int lineHeight, int averageWidth) {
     if (faces.empty()) return;
     FT_Face main = faces.front().face;
-    FT_UInt em = static_cast<FT_UInt>(std::max<long>(
-        1, lineHeight * static_cast<long>(main->units_per_EM) / (main->ascender - main->descender)));
+    FT_UInt em = static_cast<FT_UInt>(
+        std::max<long>(1, lineHeight * static_cast<long>(main->units_per_EM) / (main->ascender - main->descender)));
     FT_UInt emWidth = em;
     FT_Set_Pixel_Sizes(main, em, em);
     if (averageWidth > 0) {

@@ -83,7 +83,6 @@ void InputSource::Read(InputFrame& out) const {
     }
 }
 
-
 void InputSource::ReadDevices(InputFrame& out) const {
     if (scripted) {
         script.StateAt(frame, out);

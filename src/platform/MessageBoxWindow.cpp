@@ -163,7 +163,8 @@ std::vector<std::uint32_t> MessageBoxPicture::Paint(int focused) {
         bool hasFocus = static_cast<int>(i) == focused;
         FillRect(pixels, width, b.x, b.y, b.w, b.h, hasFocus ? kFocus : kButtonEdge);
         int inset = hasFocus ? 2 : 1;
-        FillRect(pixels, width, b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset, isDefault ? kDefault : kButton);
+        FillRect(pixels, width, b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset,
+                 isDefault ? kDefault : kButton);
         const std::string& label = content.buttons[i].label;
         Draw(pixels, label, b.x + (b.w - Measure(label)) / 2, b.y + b.h / 2 + 6, isDefault ? 0xFFFFFFFF : kText);
     }
@@ -257,12 +258,15 @@ int RunMessageBoxWindow(SDL_Window* owner, const BoxContent& content) {
                 down = key;
             }
         } else if (event.type == SDL_KEYUP && event.key.windowID == id && event.key.keysym.sym == down) {
-            if (down == SDLK_RETURN || down == SDLK_KP_ENTER || down == SDLK_SPACE) answer = content.buttons[focused].id;
+            bool take = down == SDLK_RETURN || down == SDLK_KP_ENTER || down == SDLK_SPACE;
+            if (take) answer = content.buttons[focused].id;
             if (down == SDLK_ESCAPE) answer = EscapeAnswer(content);
             down = SDLK_UNKNOWN;
-        } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT) {
+        } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == id &&
+                   event.button.button == SDL_BUTTON_LEFT) {
             pressedButton = picture.ButtonAt(event.button.x, event.button.y);
-        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT) {
+        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.windowID == id &&
+                   event.button.button == SDL_BUTTON_LEFT) {
             int released = picture.ButtonAt(event.button.x, event.button.y);
             if (released >= 0 && released == pressedButton) answer = content.buttons[released].id;
             pressedButton = -1;

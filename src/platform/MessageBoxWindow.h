@@ -39,8 +39,7 @@ public:
     bool ShowsEveryCharacter() const;
 
 private:
-    void Draw(std::vector<std::uint32_t>& pixels, const std::string& text, int x, int baseline,
-              std::uint32_t colour);
+    void Draw(std::vector<std::uint32_t>& pixels, const std::string& text, int x, int baseline, std::uint32_t colour);
     int Measure(const std::string& text);
 
     FontFaces faces;

@@ -22,8 +22,7 @@ Current& InUse() {
 
 namespace Messages {
 
-std::string Use(const std::vector<std::string>& wanted, const std::vector<std::string>& folders,
-                std::string& problem) {
+std::string Use(const std::vector<std::string>& wanted, const std::vector<std::string>& folders, std::string& problem) {
     Current& current = InUse();
     for (const std::string& language : wanted) {
         if (language == "en") break;

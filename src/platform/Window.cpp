@@ -48,9 +48,10 @@ bool Window::ConnectDisplay(std::string* problem) {
             *problem = forced != nullptr && *forced != '\0'
                            ? TranslateFormat("Cannot show the game: the video driver \"%s\" failed (%s).",
                                              {forced, SDL_GetError()})
-                           : TranslateFormat("Cannot show the game: there is no display (%s). Start it on a desktop, "
-                                             "or with DISPLAY or WAYLAND_DISPLAY set.",
-                                             {SDL_GetError()});
+                           : TranslateFormat(
+                                 "Cannot show the game: there is no display (%s). Start it on a desktop, "
+                                 "or with DISPLAY or WAYLAND_DISPLAY set.",
+                                 {SDL_GetError()});
         }
         return false;
     }
@@ -58,8 +59,9 @@ bool Window::ConnectDisplay(std::string* problem) {
     if (IsOffscreen(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (problem != nullptr) {
-            *problem = Translate("Cannot show the game: there is no display. Start it on a desktop, or with DISPLAY "
-                                 "or WAYLAND_DISPLAY set.");
+            *problem = Translate(
+                "Cannot show the game: there is no display. Start it on a desktop, or with DISPLAY "
+                "or WAYLAND_DISPLAY set.");
         }
         return false;
     }
@@ -80,7 +82,8 @@ bool Window::ScreenRoom(int& width, int& height) {
 
 void Window::FitSize(int pictureWidth, int pictureHeight, int roomWidth, int roomHeight, int& width, int& height) {
     if (width <= roomWidth && height <= roomHeight) return;
-    Letterbox box = Letterbox::Fit(pictureWidth, pictureHeight, std::min(width, roomWidth), std::min(height, roomHeight));
+    Letterbox box =
+        Letterbox::Fit(pictureWidth, pictureHeight, std::min(width, roomWidth), std::min(height, roomHeight));
     width = std::max(1, box.width);
     height = std::max(1, box.height);
 }

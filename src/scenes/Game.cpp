@@ -115,6 +115,7 @@ void Game::UpdatePause() {
     if (keys.MouseDelta().x != 0 || keys.MouseDelta().y != 0) ShowCursor(1);
     if (options.IsOpen()) {
         options.Update();
+        if (!options.IsOpen()) pauseMenu.Refresh();
         return;
     }
     switch (pauseMenu.Update()) {

@@ -11,7 +11,7 @@
 
 struct MenuLine {
     std::string label;
-    std::string value;    // shown at the right, between arrows; empty for a plain line
+    std::string value;     // shown at the right, between arrows; empty for a plain line
     bool centred = false;  // a plain line in the middle of the list
 };
 

@@ -118,20 +118,25 @@ void OptionsScreen::Build() {
         case Item::MusicVolume: line = {Translate("Music volume"), Percent(s.musicVolume)}; break;
         case Item::EffectsVolume: line = {Translate("Effects volume"), Percent(s.effectsVolume)}; break;
         case Item::CameraTurn:
-            line = {Translate("Camera left and right"), OnOff(s.invertTurn, ToTranslate("Inverted"), ToTranslate("Normal"))};
+            line = {Translate("Camera left and right"),
+                    OnOff(s.invertTurn, ToTranslate("Inverted"), ToTranslate("Normal"))};
             break;
         case Item::CameraPitch:
-            line = {Translate("Camera up and down"), OnOff(s.invertPitch, ToTranslate("Inverted"), ToTranslate("Normal"))};
+            line = {Translate("Camera up and down"),
+                    OnOff(s.invertPitch, ToTranslate("Inverted"), ToTranslate("Normal"))};
             break;
         case Item::Steering:
-            line = {Translate("Steering"), OnOff(s.cameraRelativeSteering, ToTranslate("Camera-relative"), ToTranslate("Classic"))};
+            line = {Translate("Steering"),
+                    OnOff(s.cameraRelativeSteering, ToTranslate("Camera-relative"), ToTranslate("Classic"))};
             break;
         case Item::Hints: line = {Translate("Hints"), OnOff(s.hints, ToTranslate("On"), ToTranslate("Off"))}; break;
         case Item::Language: line = {Translate("Language"), LanguageName(s.language)}; break;
-        case Item::Key:
-            line = {Translate(KeyBindings::Title(row.action)),
-                    static_cast<int>(i) == waiting ? Translate("Press a key") : KeyDisplayName(s.keys.KeyFor(row.action))};
+        case Item::Key: {
+            bool asked = static_cast<int>(i) == waiting;
+            std::string key = asked ? Translate("Press a key") : KeyDisplayName(s.keys.KeyFor(row.action));
+            line = {Translate(KeyBindings::Title(row.action)), key};
             break;
+        }
         case Item::DefaultKeys: line = {Translate("Default keys"), ""}; break;
         case Item::Back: line = {Translate("Back"), "", true}; break;
         }
@@ -201,7 +206,8 @@ void OptionsScreen::Change(const Row& row, int step) {
     case Item::Hints: s.hints = !s.hints; break;
     case Item::Language: {
         int count = static_cast<int>(std::size(kLanguages));
-        player.ChangeLanguage(std::string(kLanguages[Wrap(IndexOf(kLanguages, std::string_view(s.language)), step, count)]));
+        player.ChangeLanguage(
+            std::string(kLanguages[Wrap(IndexOf(kLanguages, std::string_view(s.language)), step, count)]));
         break;
     }
     case Item::Key:

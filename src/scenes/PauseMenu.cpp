@@ -22,9 +22,13 @@ const char* Heading() {
 void PauseMenu::Open() {
     LoadScreenPicture(white, "Resources/Texture/fadeImage.png");
     list.Place(kPanelLeft + 30, kPanelTop + 96, kPanelWidth - 60, 52, 3);
+    Refresh();
+    list.Select(0);
+}
+
+void PauseMenu::Refresh() {
     list.SetLines({MenuLine{Translate("Resume"), "", true}, MenuLine{Translate("Options"), "", true},
                    MenuLine{Translate("Back to title"), "", true}});
-    list.Select(0);
     int width = 0;
     int height = 0;
     MeasureText(GraphicsDevice::Instance().MenuFont(), Heading(), width, height);

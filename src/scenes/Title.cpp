@@ -109,7 +109,9 @@ bool Title::ChooseLine() {
                static_cast<LONG>(prompt.x) + static_cast<LONG>(prompt.texture.info.Width),
                static_cast<LONG>(prompt.y) + static_cast<LONG>(prompt.texture.info.Height)};
     RECT second = OptionsLineArea();
-    auto inside = [&](const RECT& r) { return mouse.x >= r.left && mouse.x < r.right && mouse.y >= r.top && mouse.y < r.bottom; };
+    auto inside = [&](const RECT& r) {
+        return mouse.x >= r.left && mouse.x < r.right && mouse.y >= r.top && mouse.y < r.bottom;
+    };
     int pointed = inside(start) ? StartLine : inside(second) ? OptionsLine : -1;
     bool moved = input.MouseDelta().x != 0 || input.MouseDelta().y != 0;
     if (pointed >= 0 && moved) chosen = pointed;

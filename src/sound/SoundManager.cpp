@@ -183,8 +183,9 @@ bool SoundManager::IsEffectPlaying(int index) { return IsPlaying(At(effects, ind
 void SoundManager::SetVolume(const std::vector<IDirectSoundBuffer8*>& list, int percent) {
     // Loudness follows the square of the slider, so that its steps sound even.
     percent = std::clamp(percent, 0, 100);
-    LONG volume = percent == 0 ? DSBVOLUME_MIN
-                               : std::max(DSBVOLUME_MIN, static_cast<LONG>(std::lround(4000.0 * std::log10(percent / 100.0))));
+    LONG volume = percent == 0
+                      ? DSBVOLUME_MIN
+                      : std::max(DSBVOLUME_MIN, static_cast<LONG>(std::lround(4000.0 * std::log10(percent / 100.0))));
     for (IDirectSoundBuffer8* buffer : list) {
         if (buffer != nullptr) buffer->SetVolume(volume);
     }

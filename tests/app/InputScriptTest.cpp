@@ -88,8 +88,8 @@ TEST(InputScript, AsksForThePauseTheBindingsAFocusLossAndASize) {
     EXPECT_FALSE(plain.AsksForBindings());
 
     InputScript script;
-    ASSERT_TRUE(script.Parse("use pause\nuse bindings  # as a player has it\n300 focus lost\n40-41 resize 960 720\n",
-                             error))
+    ASSERT_TRUE(
+        script.Parse("use pause\nuse bindings  # as a player has it\n300 focus lost\n40-41 resize 960 720\n", error))
         << error;
     EXPECT_TRUE(script.AsksForPause());
     EXPECT_TRUE(script.AsksForBindings());

@@ -65,10 +65,10 @@ TEST(Settings, EverySettingIsWrittenOnceAndReadBack) {
         EXPECT_EQ(keys.size(), 10u + KeyBindings::kActions);
     }
     std::string text = Changed().Text();
-    for (const char* line : {"fullscreen = yes\n", "window_size = 1600x900\n", "music_volume = 30\n",
-                             "effects_volume = 0\n", "render_scale = 0.70\n", "camera_turn = inverted\n",
-                             "camera_pitch = inverted\n", "steering = camera\n", "hints = off\n", "language = ja\n",
-                             "key_jump = K\n", "key_swing = J\n", "key_walk_forward = Up\n"}) {
+    for (const char* line :
+         {"fullscreen = yes\n", "window_size = 1600x900\n", "music_volume = 30\n", "effects_volume = 0\n",
+          "render_scale = 0.7\n", "camera_turn = inverted\n", "camera_pitch = inverted\n", "steering = camera\n",
+          "hints = off\n", "language = ja\n", "key_jump = K\n", "key_swing = J\n", "key_walk_forward = Up\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     }
     EXPECT_NE(Settings().Text().find("fullscreen = ask\n"), std::string::npos) << "not answered yet";
@@ -93,7 +93,9 @@ TEST(Settings, BadLinesAreNamedAndTheGoodOnesKept) {
         {"key_jump = Nothing", "line 2: \"key_jump = Nothing\""},
         {"hints", "line 2: \"hints\""},
         {"= on", "line 2: \"= on\""},
-        {"camera_turn = upside\x01" "down", "line 2: \"camera_turn = upside?down\""},
+        {"camera_turn = upside\x01"
+         "down",
+         "line 2: \"camera_turn = upside?down\""},
     };
     for (const auto& c : cases) {
         Settings s;

@@ -75,7 +75,8 @@ void ResetConfig() {
 
 int RunGame(const std::vector<std::string>& args, std::string* log, const std::string& wrapper) {
     std::string logPath = ScratchDir("log-" + std::to_string(::getpid())) + "/stderr.txt";
-    std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME=" + Quote(ConfigHome()) + " ";
+    std::string command =
+        "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME=" + Quote(ConfigHome()) + " ";
     command += wrapper.empty() ? "" : wrapper + " ";
     command += Quote(DRIZZLE_BINARY) + " --data " + Quote(DRIZZLE_DATA_DIR);
     for (const auto& arg : args) {

@@ -64,7 +64,8 @@ TEST(Languages, TheQuestionAndTheErrorsSpeakThePlayersLanguage) {
 TEST(Languages, TheGraphicsFailureInJapaneseIsTheGamesOwnText) {
     if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
     std::string log;
-    EXPECT_EQ(e2e::RunGame({"--windowed", "--frames", "5"}, &log, "env LANG=ja_JP.UTF-8 MESA_GL_VERSION_OVERRIDE=3.3"), 1);
+    EXPECT_EQ(e2e::RunGame({"--windowed", "--frames", "5"}, &log, "env LANG=ja_JP.UTF-8 MESA_GL_VERSION_OVERRIDE=3.3"),
+              1);
     std::size_t device = log.find("[Direct3D初期化] Direct3Dの初期化に失敗");
     std::size_t startup = log.find("[] Direct3D初期化ミス");
     ASSERT_NE(device, std::string::npos) << log;

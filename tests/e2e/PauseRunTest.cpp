@@ -35,7 +35,7 @@ TEST_F(PauseRun, EscapeFreezesThePlayExactlyAndEscapeGoesOn) {
     EXPECT_EQ(e2e::JsonString(State(302), "menu"), "pause");
     EXPECT_EQ(e2e::WithoutFrame(State(302)), e2e::WithoutFrame(State(602))) << "300 frames apart, nothing moved";
     EXPECT_NE(e2e::WithoutFrame(State(299)), e2e::WithoutFrame(State(302))) << "the boy walked up to it";
-    EXPECT_NE(State(700).find("\"menu\":null"), std::string::npos);
+    EXPECT_EQ(e2e::JsonString(State(700), "menu"), "");
     EXPECT_GT(e2e::JsonVector3(State(700), "position")[2], e2e::JsonVector3(State(602), "position")[2] + 5)
         << "walking again";
 
@@ -68,10 +68,12 @@ TEST_F(PauseRun, BackToTitleAndTheScriptsOwnEscape) {
         const char* name;
         const char* script;
     } cases[] = {
-        {"the pause's last line", "use pause\n10 press Return\n300 press Escape\n304 press Down\n306 press Down\n"
-                                  "308 press Return\n"},
-        {"a pad's Start, then the mouse", "use pause\n1 pad plug\n10 pad press start\n300 pad press start\n"
-                                          "304-310 mouse 640 456\n308 press LButton\n"},
+        {"the pause's last line",
+         "use pause\n10 press Return\n300 press Escape\n304 press Down\n306 press Down\n"
+         "308 press Return\n"},
+        {"a pad's Start, then the mouse",
+         "use pause\n1 pad plug\n10 pad press start\n300 pad press start\n"
+         "304-310 mouse 640 456\n308 press LButton\n"},
         {"a script's own Escape", "10 press Return\n308 press Escape\n"},
     };
     for (const auto& c : cases) {
@@ -87,8 +89,7 @@ TEST_F(PauseRun, TheOptionsScreenOpensOverThePause) {
         "use pause\n10 press Return\n300 press Escape\n304 press Down\n306 press Return\n"
         "310 press Down\n312 press Down\n314 press Down\n316 press Down\n318 press Down\n320 press Right\n"
         "330 press Escape\n340 press Escape\n350-380 hold D\n";
-    ASSERT_EQ(e2e::RunScript(dir, script, {325, 335, 349, 380}, 380, nullptr, {"--capture", "325:" + Capture(325)}),
-              0);
+    ASSERT_EQ(e2e::RunScript(dir, script, {325, 335, 349, 380}, 380, nullptr, {"--capture", "325:" + Capture(325)}), 0);
     EXPECT_EQ(e2e::JsonString(State(325), "menu"), "options");
     EXPECT_EQ(e2e::JsonString(State(335), "menu"), "pause");
     EXPECT_LT(e2e::Degrees(Field(380, "cameraYaw") - Field(349, "cameraYaw")), -10)

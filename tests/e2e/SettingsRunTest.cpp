@@ -13,8 +13,23 @@ namespace {
 
 // The options screen's lines, top to bottom.
 enum OptionLine {
-    Display, WindowSize, PictureQuality, MusicVolume, EffectsVolume, CameraTurn, CameraPitch, Steering, Hints,
-    Language, WalkForward, WalkBack, WalkLeft, WalkRight, Jump, Swing, Skylid
+    Display,
+    WindowSize,
+    PictureQuality,
+    MusicVolume,
+    EffectsVolume,
+    CameraTurn,
+    CameraPitch,
+    Steering,
+    Hints,
+    Language,
+    WalkForward,
+    WalkBack,
+    WalkLeft,
+    WalkRight,
+    Jump,
+    Swing,
+    Skylid
 };
 
 // Script lines that open the options screen from the title (its second line, below the prompt)
@@ -39,12 +54,12 @@ TEST_F(SettingsRun, TheOptionsScreenWritesTheFileAndTheNextStartReadsIt) {
     int at = 0;
     std::string script = OpenOptionsAt(MusicVolume, &at);
     for (int i = 0; i < 3; ++i, at += 2) script += std::to_string(at) + " press Left\n";
-    script += std::to_string(at) + " press Down\n" + std::to_string(at + 2) + " press Down\n" +
-              std::to_string(at + 4) + " press Right\n" + std::to_string(at + 6) + " press Escape\n";
+    script += std::to_string(at) + " press Down\n" + std::to_string(at + 2) + " press Down\n" + std::to_string(at + 4) +
+              " press Right\n" + std::to_string(at + 6) + " press Escape\n";
     int closed = at + 6;
     ASSERT_EQ(e2e::RunScript(dir, script, {closed - 1, closed + 1}, closed + 2, nullptr), 0);
     EXPECT_EQ(e2e::JsonString(State(closed - 1), "menu"), "options");
-    EXPECT_NE(State(closed + 1).find("\"menu\":null"), std::string::npos) << State(closed + 1);
+    EXPECT_EQ(e2e::JsonString(State(closed + 1), "menu"), "") << State(closed + 1);
     std::string written = Settings();
     EXPECT_NE(written.find("music_volume = 70\n"), std::string::npos) << written;
     EXPECT_NE(written.find("camera_turn = inverted\n"), std::string::npos) << written;
@@ -65,13 +80,14 @@ TEST_F(SettingsRun, TheOptionsScreenWritesTheFileAndTheNextStartReadsIt) {
 TEST_F(SettingsRun, APadAndTheMouseWorkTheScreenToo) {
     std::string script = "1 pad plug\n10 pad press dpdown\n12 pad press a\n";  // the title's second line
     for (int i = 0; i < Hints; ++i) script += std::to_string(20 + 2 * i) + " pad press dpdown\n";
-    script += "40 pad press dpright\n"
-              "70-80 mouse 1000 405\n"  // over the steering line's value, right of its middle
-              "75 press LButton\n"
-              "90 pad press b\n";
+    script +=
+        "40 pad press dpright\n"
+        "70-80 mouse 1000 405\n"  // over the steering line's value, right of its middle
+        "75 press LButton\n"
+        "90 pad press b\n";
     ASSERT_EQ(e2e::RunScript(dir, script, {14, 58, 92}, 92, nullptr), 0);
     EXPECT_EQ(e2e::JsonString(State(14), "menu"), "options");
-    EXPECT_NE(State(92).find("\"menu\":null"), std::string::npos) << "the pad's B left the screen";
+    EXPECT_EQ(e2e::JsonString(State(92), "menu"), "") << "the pad's B left the screen";
     std::string written = Settings();
     EXPECT_NE(written.find("hints = off\n"), std::string::npos) << written;
     EXPECT_NE(written.find("steering = camera\n"), std::string::npos) << written;
@@ -81,7 +97,8 @@ TEST_F(SettingsRun, APadAndTheMouseWorkTheScreenToo) {
 // damaged file stays beside the new one.
 TEST_F(SettingsRun, ADamagedFileGetsOneMessageItsDefaultsAndABackup) {
     std::filesystem::create_directories(e2e::ConfigHome() + "/drizzleborne");
-    const std::string damaged = std::string("music_volume = 30\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 26) + "\nkey_jump = K\n";
+    const std::string damaged =
+        std::string("music_volume = 30\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 26) + "\nkey_jump = K\n";
     e2e::WriteText(e2e::SettingsFile(), damaged);
     std::string log;
     ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n", {30}, 30, &log), 0) << log;
@@ -106,8 +123,8 @@ TEST_F(SettingsRun, ADamagedFileGetsOneMessageItsDefaultsAndABackup) {
 TEST_F(SettingsRun, JumpBoundToAnotherKeyJumpsWithIt) {
     int at = 0;
     std::string bind = OpenOptionsAt(Jump, &at);
-    bind += std::to_string(at) + " press Return\n" + std::to_string(at + 4) + " press K\n" +
-            std::to_string(at + 8) + " press Escape\n";
+    bind += std::to_string(at) + " press Return\n" + std::to_string(at + 4) + " press K\n" + std::to_string(at + 8) +
+            " press Escape\n";
     ASSERT_EQ(e2e::RunScript(dir, bind, {}, at + 10, nullptr), 0);
     EXPECT_NE(Settings().find("key_jump = K\n"), std::string::npos) << Settings();
 
@@ -180,9 +197,9 @@ TEST_F(SettingsRun, VolumeZeroIsSilenceAtOnce) {
         std::filesystem::remove(dir + "/out.wav");
         e2e::WriteText(dir + "/in.txt", script);
         // Paced, so that the device is played to for the run's real time.
-        return e2e::RunGame({"--windowed", "--seed", "5", "--script", dir + "/in.txt", "--frames",
-                             std::to_string(frames)},
-                            nullptr, sound);
+        return e2e::RunGame(
+            {"--windowed", "--seed", "5", "--script", dir + "/in.txt", "--frames", std::to_string(frames)}, nullptr,
+            sound);
     };
     ASSERT_EQ(run("10 press Return\n", 150), 0);
     double loud = Peak(dir + "/out.wav", 0, 2.0);

@@ -9,7 +9,9 @@ namespace {
 
 using WindowRun = e2e::RunFixture;
 
-bool Black(const std::vector<int>& c) { return c[0] < 8 && c[1] < 8 && c[2] < 8; }
+bool Black(const std::vector<int>& c) {
+    return c[0] < 8 && c[1] < 8 && c[2] < 8;
+}
 
 // Where the non-black picture lies in a capture of the window: its columns and rows.
 void PictureBox(const e2e::Picture& window, int& left, int& top, int& right, int& bottom) {
@@ -89,7 +91,8 @@ TEST(NoDisplay, OneLineAndAnErrorStatusWithinTwoSeconds) {
         const char* said;
     } cases[] = {
         {"no DISPLAY", "env -u DISPLAY -u WAYLAND_DISPLAY", "Cannot show the game: there is no display."},
-        {"a DISPLAY with no server", "env -u WAYLAND_DISPLAY DISPLAY=:4711", "Cannot show the game: there is no display."},
+        {"a DISPLAY with no server", "env -u WAYLAND_DISPLAY DISPLAY=:4711",
+         "Cannot show the game: there is no display."},
         {"a video driver that fails", "env SDL_VIDEODRIVER=nosuchdriver",
          "Cannot show the game: the video driver \"nosuchdriver\" failed"},
     };
@@ -104,9 +107,10 @@ TEST(NoDisplay, OneLineAndAnErrorStatusWithinTwoSeconds) {
     }
     std::string dir = e2e::ScratchDir("headless");
     std::string log;
-    EXPECT_EQ(e2e::RunGame({"--headless", "--windowed", "--no-pace", "--frames", "30", "--state", "30:" + dir + "/s.json"},
-                           &log, "env -u DISPLAY -u WAYLAND_DISPLAY"),
-              0)
+    EXPECT_EQ(
+        e2e::RunGame({"--headless", "--windowed", "--no-pace", "--frames", "30", "--state", "30:" + dir + "/s.json"},
+                     &log, "env -u DISPLAY -u WAYLAND_DISPLAY"),
+        0)
         << log;
     EXPECT_EQ(e2e::JsonNumber(e2e::ReadText(dir + "/s.json"), "frame"), 30) << "asked for, it runs without a window";
 }
@@ -120,7 +124,8 @@ TEST(SmallThings, VersionAndAQuietTerminal) {
     ASSERT_EQ(std::system((std::string(DRIZZLE_BINARY) + " --version >" + out).c_str()), 0);
     EXPECT_EQ(e2e::ReadText(out), std::string("drizzleborne ") + DRIZZLE_VERSION + "\n");
     std::string log;
-    ASSERT_EQ(e2e::RunGame({"--windowed", "--no-pace", "--frames", "20"}, &log, "env -u mesa_glthread -u MESA_DEBUG"), 0);
+    ASSERT_EQ(e2e::RunGame({"--windowed", "--no-pace", "--frames", "20"}, &log, "env -u mesa_glthread -u MESA_DEBUG"),
+              0);
     EXPECT_EQ(log.find("ATTENTION"), std::string::npos) << log;
     EXPECT_EQ(log.find("mesa_glthread"), std::string::npos) << log;
 }

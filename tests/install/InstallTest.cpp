@@ -58,10 +58,12 @@ protected:
 
     // The installed game, started from a folder that holds no data, as a menu would.
     int RunGame(const std::string& args, std::string* log, const std::string& environment = "") const {
-        return RunShell("env -u DRIZZLEBORNE_DATA -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES "
-                        "LANG=C.UTF-8 HOME=" + Quote((root / "home").string()) + " " + environment + " " +
-                       Quote((prefix / "bin/drizzleborne").string()) + " " + args,
-                   root / "elsewhere", log);
+        return RunShell(
+            "env -u DRIZZLEBORNE_DATA -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES "
+            "LANG=C.UTF-8 HOME=" +
+                Quote((root / "home").string()) + " " + environment + " " +
+                Quote((prefix / "bin/drizzleborne").string()) + " " + args,
+            root / "elsewhere", log);
     }
 
     static fs::path root;
@@ -111,7 +113,8 @@ TEST_F(Installed, TheManPageAndTheJapaneseMessagesComeWithTheGame) {
     ASSERT_TRUE(fs::is_regular_file(page));
     std::string output;
     if (std::system("command -v man >/dev/null && command -v col >/dev/null") == 0) {
-        EXPECT_EQ(RunShell("MANWIDTH=100 man -l " + Quote(page.string()) + " 2>&1 | col -b", root, &output), 0) << output;
+        EXPECT_EQ(RunShell("MANWIDTH=100 man -l " + Quote(page.string()) + " 2>&1 | col -b", root, &output), 0)
+            << output;
         for (const char* part : {"drizzleborne - carry a piece of clear sky", "--language", "settings.ini",
                                  "gamecontrollerdb.txt", "EXIT STATUS"}) {
             EXPECT_NE(output.find(part), std::string::npos) << part << "\n" << output;

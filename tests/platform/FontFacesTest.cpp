@@ -25,7 +25,8 @@ fs::path Scratch(const std::string& name) {
 
 // A fontconfig that knows only the font files in a folder of the test's own.
 void OnlyFontsIn(ScopedEnvironment& environment, const fs::path& folder, const std::vector<std::string>& files) {
-    for (const std::string& file : files) fs::copy_file("/usr/share/fonts/truetype/" + file, folder / fs::path(file).filename());
+    for (const std::string& file : files)
+        fs::copy_file("/usr/share/fonts/truetype/" + file, folder / fs::path(file).filename());
     std::string config = (folder / "fonts.conf").string();
     std::FILE* out = std::fopen(config.c_str(), "w");
     std::fprintf(out, "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s/cache</cachedir></fontconfig>\n",
@@ -83,7 +84,8 @@ TEST(FontFaces, ABoldFaceBorrowsTheGlyphsItLacks) {
 // The boxes are drawn by the game, so that Japanese shows whatever the locale.
 TEST(MessageBoxPicture, ShowsJapaneseAndLongTextInLines) {
     MessageBoxPicture picture;
-    BoxContent question{"確認", "フルスクリーンにしますか？", {{7, "はい", false, false}, {6, "いいえ", true, true}}, false};
+    BoxContent question{
+        "確認", "フルスクリーンにしますか？", {{7, "はい", false, false}, {6, "いいえ", true, true}}, false};
     ASSERT_TRUE(picture.Lay(question));
     EXPECT_TRUE(picture.ShowsEveryCharacter());
     std::vector<std::uint32_t> pixels = picture.Paint(1);
@@ -92,7 +94,9 @@ TEST(MessageBoxPicture, ShowsJapaneseAndLongTextInLines) {
     for (std::uint32_t p : pixels) dark += (p & 0xFF) < 0x60 ? 1 : 0;
     EXPECT_GT(dark, 150) << "the text is drawn";
     std::vector<std::uint8_t> rgba;
-    for (std::uint32_t p : pixels) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p), 255});
+    for (std::uint32_t p : pixels)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                 static_cast<std::uint8_t>(p), 255});
     fs::path shown = Scratch("box") / "question.png";
     WritePng(shown.string(), picture.Width(), picture.Height(), rgba);
     std::printf("the box is drawn in %s\n", shown.c_str());
@@ -105,12 +109,14 @@ TEST(MessageBoxPicture, ShowsJapaneseAndLongTextInLines) {
 
     MessageBoxPicture report;
     std::string path = "/home/player/.config/drizzleborne/settings.ini";
-    ASSERT_TRUE(report.Lay(BoxContent{"Settings",
-                                      "The settings file " + path + " is damaged (line 2: \"garbage\"). The game starts "
-                                      "with the defaults for what it could not read, and keeps the damaged file as " +
-                                          path + ".damaged.",
-                                      {{1, "OK", true, true}},
-                                      true}));
+    ASSERT_TRUE(
+        report.Lay(BoxContent{"Settings",
+                              "The settings file " + path +
+                                  " is damaged (line 2: \"garbage\"). The game starts "
+                                  "with the defaults for what it could not read, and keeps the damaged file as " +
+                                  path + ".damaged.",
+                              {{1, "OK", true, true}},
+                              true}));
     EXPECT_LT(report.Width(), 700) << "long text is set in lines";
     EXPECT_GT(report.Height(), picture.Height());
 }

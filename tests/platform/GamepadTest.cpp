@@ -49,30 +49,39 @@ TEST(GamepadKeys, ButtonsAndSticksReadAsTheGamesKeys) {
         {"south jumps and confirms", Buttons({SDL_CONTROLLER_BUTTON_A}), {VK_SPACE, VK_GAMEPAD_A}},
         {"west swings", Buttons({SDL_CONTROLLER_BUTTON_X}), {'Z'}},
         {"east opens the Skylid and goes back", Buttons({SDL_CONTROLLER_BUTTON_B}), {'X', VK_GAMEPAD_B}},
-        {"start and back", Buttons({SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}),
+        {"start and back",
+         Buttons({SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}),
          {VK_RETURN, VK_ESCAPE, VK_GAMEPAD_MENU}},
         {"shoulders", Buttons({SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}), {'E', 'Q'}},
         {"d-pad", Buttons({SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_UP}), {VK_LEFT, VK_UP}},
         {"d-pad right and down",
-         Buttons({SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN}), {VK_RIGHT, VK_DOWN}},
+         Buttons({SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN}),
+         {VK_RIGHT, VK_DOWN}},
         {"north, guide and stick clicks do nothing",
-         Buttons({SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK}), {}},
+         Buttons({SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK}),
+         {}},
         {"left stick inside the dead zone", Axes({{SDL_CONTROLLER_AXIS_LEFTX, kStickDeadZone}}), {}},
         {"left stick just past it", Axes({{SDL_CONTROLLER_AXIS_LEFTX, kStickDeadZone + 1}}), {VK_RIGHT}},
         {"left stick fully up", Axes({{SDL_CONTROLLER_AXIS_LEFTY, -32768}}), {VK_UP}},
         {"left stick diagonal down-left",
-         Axes({{SDL_CONTROLLER_AXIS_LEFTX, -23000}, {SDL_CONTROLLER_AXIS_LEFTY, 23000}}), {VK_LEFT, VK_DOWN}},
+         Axes({{SDL_CONTROLLER_AXIS_LEFTX, -23000}, {SDL_CONTROLLER_AXIS_LEFTY, 23000}}),
+         {VK_LEFT, VK_DOWN}},
         {"right stick turns the camera",
-         Axes({{SDL_CONTROLLER_AXIS_RIGHTX, -30000}, {SDL_CONTROLLER_AXIS_RIGHTY, 30000}}), {'A', 'S'}},
+         Axes({{SDL_CONTROLLER_AXIS_RIGHTX, -30000}, {SDL_CONTROLLER_AXIS_RIGHTY, 30000}}),
+         {'A', 'S'}},
         {"right stick up and right",
-         Axes({{SDL_CONTROLLER_AXIS_RIGHTX, 30000}, {SDL_CONTROLLER_AXIS_RIGHTY, -30000}}), {'D', 'W'}},
+         Axes({{SDL_CONTROLLER_AXIS_RIGHTX, 30000}, {SDL_CONTROLLER_AXIS_RIGHTY, -30000}}),
+         {'D', 'W'}},
         {"triggers do nothing",
-         Axes({{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767}, {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767}}), {}},
-        {"pad and stick on the same key", [] {
+         Axes({{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767}, {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767}}),
+         {}},
+        {"pad and stick on the same key",
+         [] {
              GamepadState pad = Buttons({SDL_CONTROLLER_BUTTON_DPAD_UP});
              pad.axes[SDL_CONTROLLER_AXIS_LEFTY] = -32768;
              return pad;
-         }(), {VK_UP}},
+         }(),
+         {VK_UP}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeysOf(c.pad), c.keys) << c.name;
@@ -136,9 +145,11 @@ TEST(GamepadLayouts, ComeFromTheDataFolderAndThePlayersFolder) {
         guids.push_back(guid);
     }
     ASSERT_NE(guids[0], guids[1]);
-    std::ofstream(root / "data" / Gamepads::kMappingFile) << guids[0] << ",Desk pad,a:b0,b:b1,start:b2,leftx:a0,lefty:a1,platform:Linux,\n";
+    std::ofstream(root / "data" / Gamepads::kMappingFile)
+        << guids[0] << ",Desk pad,a:b0,b:b1,start:b2,leftx:a0,lefty:a1,platform:Linux,\n";
     std::ofstream(root / "user/drizzleborne" / Gamepads::kMappingFile)
-        << "# the player's own\n" << guids[1] << ",Other desk pad,a:b0,b:b1,start:b2,leftx:a0,lefty:a1,platform:Linux,\n";
+        << "# the player's own\n"
+        << guids[1] << ",Other desk pad,a:b0,b:b1,start:b2,leftx:a0,lefty:a1,platform:Linux,\n";
     fs::path previous = fs::current_path();
     fs::current_path(root / "data");
     Gamepads::Instance().Sample(true);

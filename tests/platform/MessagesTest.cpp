@@ -100,7 +100,8 @@ TEST(MessageCatalogue, ReadsEitherByteOrderAndRefusesABrokenFileWithoutHarm) {
         {"cut in its tables", good.substr(0, 40)},
         {"a message outside the file", pointsOutside},
         {"a message without its end", unterminated},
-        {"an unknown revision", [&] {
+        {"an unknown revision",
+         [&] {
              std::string b = good;
              b[6] = 2;
              return b;
@@ -187,9 +188,10 @@ TEST(Messages, EveryMessageHasItsTranslation) {
     fs::create_directories(scratch);
     std::string pot = (scratch / "drizzleborne.pot").string();
     std::string source = DRIZZLE_SOURCE_DIR;
-    std::string extract = "cd '" + source + "' && xgettext --from-code=UTF-8 --language=C++ --keyword=Translate "
-                          "--keyword=TranslateFormat --keyword=ToTranslate -o '" + pot +
-                          "' $(find src -name '*.cpp' -o -name '*.h' | sort)";
+    std::string extract = "cd '" + source +
+                          "' && xgettext --from-code=UTF-8 --language=C++ --keyword=Translate "
+                          "--keyword=TranslateFormat --keyword=ToTranslate -o '" +
+                          pot + "' $(find src -name '*.cpp' -o -name '*.h' | sort)";
     ASSERT_EQ(std::system(extract.c_str()), 0);
     std::ifstream languages(source + "/po/LINGUAS");
     int checked = 0;

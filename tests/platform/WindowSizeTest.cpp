@@ -10,8 +10,7 @@ TEST(WindowSize, TheLargestOfThePicturesShapeThatFits) {
     const struct {
         int wantedWidth, wantedHeight, roomWidth, roomHeight, width, height;
     } cases[] = {
-        {1280, 720, 1920, 1050, 1280, 720},
-        {1280, 720, 1280, 720, 1280, 720},
+        {1280, 720, 1920, 1050, 1280, 720}, {1280, 720, 1280, 720, 1280, 720},
         {1280, 720, 1024, 740, 1024, 576},   // a 1024 x 768 screen with a panel
         {1280, 720, 1366, 700, 1244, 700},   // a 1366 x 768 screen with its panels
         {1000, 700, 1920, 1050, 1000, 700},  // the player's own size, of another shape
