@@ -233,6 +233,10 @@ void Edit::Draw() {
     }
 
     BeginScreenPass();
+    // Whatever the last scene left in the batch's transform (the title's pictures), text goes
+    // where it is put.
+    D3DXMATRIX identity;
+    GraphicsDevice::Instance().Sprite()->SetTransform(D3DXMatrixIdentity(&identity));
     screen.Text(std::string("EditerType...") + (mode == ObjectMode ? "ObjectEditer" : "StageEditer"), 500, 50,
                 kScreenWidth - 500, EditScreen::kWhite);
     screen.Text(Text(), 0, 50, kTextWidth, EditScreen::kWhite);

@@ -7,8 +7,9 @@ namespace EditGround {
 
 namespace {
 
-// Far above any ground an area has, so that the ray finds its top.
-constexpr float kAbove = 10000.0f;
+// Above any ground an area has, so that the ray finds its top, and near enough that the height
+// keeps its decimals.
+constexpr float kAbove = 1000.0f;
 constexpr float kAhead = 15.0f;
 
 const StageGround& Ground() {
@@ -28,10 +29,10 @@ D3DXVECTOR3 AimPoint(const Velokit::Camera& camera) {
     D3DXVECTOR3 eye = camera.Position(), forward = camera.Forward();
     D3DXVec3Normalize(&forward, &forward);
     float distance = 0;
-    if (Ground().RayTest(&eye, &forward, &distance)) return eye + forward * distance;
-    D3DXVECTOR3 ahead = eye + forward * kAhead;
-    if (std::optional<float> ground = HeightAt(ahead.x, ahead.z)) ahead.y = *ground;
-    return ahead;
+    D3DXVECTOR3 point = Ground().RayTest(&eye, &forward, &distance) ? eye + forward * distance : eye + forward * kAhead;
+    // On the ground's top there, as the height above the ground is measured.
+    if (std::optional<float> ground = HeightAt(point.x, point.z)) point.y = *ground;
+    return point;
 }
 
 D3DXMATRIX PlacementAt(const D3DXVECTOR3& point, float height, float size) {

@@ -13,8 +13,8 @@ namespace EditGround {
 // The height of the ground's top at (x, z); none where there is no ground.
 std::optional<float> HeightAt(float x, float z);
 
-// Where the eye's centre ray meets the ground; where it meets none, the point 15 ahead of the
-// eye, brought down onto the ground below it when there is some.
+// Where the eye's centre ray meets the ground, or where it meets none the point 15 ahead of the
+// eye; on the ground's top there when there is ground.
 D3DXVECTOR3 AimPoint(const Velokit::Camera& camera);
 
 // An unturned placement of the given size that stands height above the ground at point.

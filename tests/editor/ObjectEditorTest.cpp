@@ -400,3 +400,45 @@ TEST_F(ObjectEditorTest, AFailedSaveIsToldAndLeavesTheOldFileWhole) {
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+// Whatever order the file had, a save keeps it: kinds of every group mixed, a line the reader
+// skipped in the middle, new objects at the end. What the reader found wrong is on screen.
+TEST_F(ObjectEditorTest, ASaveKeepsTheFilesOrderAndItsBrokenLines) {
+    const std::string file = "skylid," + Placement(1, -20, 0, 10) + "\nmobHouse," + Placement(1, 30, 0, 0) +
+                             "\nmobHouse,1,0,0,0\ncloud," + Placement(1, 0, 40, 0) + "\nsunMaterial," +
+                             Placement(3, 5, 6, 7).replace(0, 1, "2O") + "\nmobHouse," + Placement(1, -30, 0, 0) + "\n";
+    Write("Stage/Objects/objects0.txt", file);
+    Press({"F", "F"});
+    testing::internal::CaptureStderr();
+    Press({"L"});
+    std::string log = testing::internal::GetCapturedStderr();
+    const std::vector<EditReport::Line>& report = edit->report.Lines();
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].text, "Stage/Objects/objects0.txt:3: line skipped: mobHouse needs 17 fields, found 5");
+    EXPECT_EQ(report[1].text.rfind("Stage/Objects/objects0.txt:5: line skipped: field 2 \"2O", 0), 0u) << report[1].text;
+    EXPECT_TRUE(report[0].problem && report[1].problem);
+    EXPECT_NE(log.find("objects0.txt:3: line skipped"), std::string::npos) << "on standard error as well";
+
+    Press({"M"});
+    std::string saved = Read("Stage/Objects/objects0.txt");
+    std::vector<std::string> kinds;
+    for (std::size_t at = 0; at < saved.size(); at = saved.find('\n', at) + 1) {
+        kinds.push_back(saved.substr(at, saved.find(',', at) - at));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"skylid", "mobHouse", "#skipped", "cloud", "#skipped", "mobHouse"}));
+    EXPECT_NE(saved.find(std::string(StageFile::kKeptMark) + "mobHouse,1,0,0,0\n"), std::string::npos) << saved;
+
+    // A second save keeps them too (and so does its backup); a new object comes last.
+    ChooseKind(kHouse);
+    Press({"Space", "M", "M"});
+    std::string again = Read("Stage/Objects/objects0.txt");
+    EXPECT_EQ(again.substr(0, saved.size()), saved);
+    EXPECT_EQ(again.substr(saved.size(), 9), "mobHouse,");
+    EXPECT_EQ(Read("Stage/Objects/objects0.txt.bak"), again);
+}
+
+}  // namespace
+}  // namespace editor_test
