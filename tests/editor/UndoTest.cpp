@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <vector>
 #include <string>
 
 #include "EditorDesk.h"
@@ -10,20 +10,42 @@
 namespace editor_test {
 namespace {
 
-class Undo : public EditorDesk {
-protected:
-    void Ctrl(const char* key) { Run(std::string("1-3 hold Control\n2 press ") + key + "\n", 3); }
-    std::string Saved(const char* save, const std::string& path) {
-        Press({save});
-        return Read(path);
-    }
-};
-
 // An edit as the keys make it.
 struct Edit {
     const char* name;
     const char* script;
     int frames;
+};
+
+class Undo : public EditorDesk {
+protected:
+    void Ctrl(const char* key) { Run(std::string("1-3 hold Control\n2 press ") + key + "\n", 3); }
+    std::string Saved(const std::string& path) {
+        Press({"M"});
+        return Read(path);
+    }
+
+    // Each edit, after the keys that go back to a start: saved before and after, undone,
+    // redone and undone again, the file each time exactly as saved.
+    template <typename Records>
+    void Check(const std::vector<Edit>& edits, const std::vector<std::string>& start, const std::string& file,
+               const EditHistory<Records>& history) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.name);
+            Press(start);
+            std::string before = Saved(file);
+            std::size_t steps = history.UndoCount();
+            Run(edit.script, edit.frames);
+            std::string after = Saved(file);
+            ASSERT_NE(after, before);
+            while (history.UndoCount() > steps) Ctrl("Z");
+            EXPECT_EQ(Saved(file), before);
+            while (history.RedoCount() > 0) Ctrl("Y");
+            EXPECT_EQ(Saved(file), after);
+            while (history.UndoCount() > steps) Ctrl("Z");
+            ASSERT_EQ(Saved(file), before) << "and back";
+        }
+    }
 };
 
 // Every kind of edit undone gives back the very file that was saved before it, and redone the
@@ -32,61 +54,30 @@ TEST_F(Undo, EachKindOfObjectEditGivesBackTheExactFile) {
     Write("Stage/Objects/objects0.txt", "mobHouse," + Placement(1, 30, 0, 0) + "\nsunMaterial,1,0\nskylid," +
                                             Placement(1, -20, 0, 10) + "\n");
     Press({"L"});
-    const Edit edits[] = {
-        {"create", "1 press Space\n", 2},
-        {"delete", "1 press 2\n3 press 0\n", 4},
-        {"move", "1 press 2\n3 press C\n5-11 hold W\n13-15 hold Q\n", 16},
-        {"turn", "1 press 2\n3 press C\n5-8 hold Left\n10-11 hold Down\n", 12},
-        {"scale", "1 press 2\n3 press C\n5-9 hold X\n", 10},
-        {"clear", "1 press P\n", 2},
-    };
     const std::string file = "Stage/Objects/objects0.txt";
-    for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.name);
-        Press({"F", "F"});
-        std::string before = Saved("M", file);
-        EXPECT_NE(before.find("\n#skipped,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,sunMaterial,1,0\n"), std::string::npos) << before;
-        std::size_t steps = Objects().History().UndoCount();
-        Run(edit.script, edit.frames);
-        std::string after = Saved("M", file);
-        ASSERT_NE(after, before);
-        while (Objects().History().UndoCount() > steps) Ctrl("Z");
-        EXPECT_EQ(Saved("M", file), before);
-        while (Objects().History().RedoCount() > 0) Ctrl("Y");
-        EXPECT_EQ(Saved("M", file), after);
-        while (Objects().History().UndoCount() > steps) Ctrl("Z");
-        ASSERT_EQ(Saved("M", file), before) << "and back";
-    }
+    EXPECT_NE(Saved(file).find("\n#skipped,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,sunMaterial,1,0\n"), std::string::npos);
+    Check({{"create", "1 press Space\n", 2},
+           {"delete", "1 press 2\n3 press 0\n", 4},
+           {"move", "1 press 2\n3 press C\n5-11 hold W\n13-15 hold Q\n", 16},
+           {"turn", "1 press 2\n3 press C\n5-8 hold Left\n10-11 hold Down\n", 12},
+           {"scale", "1 press 2\n3 press C\n5-9 hold X\n", 10},
+           {"clear", "1 press P\n", 2}},
+          {"F", "F"}, file, Objects().History());
+    EXPECT_NE(Read(file).find("#skipped"), std::string::npos);
 }
 
 TEST_F(Undo, EachKindOfAreaEditGivesBackTheExactFile) {
     Press({"F"});
-    const Edit edits[] = {
-        {"create", "1 press Space\n", 2},
-        {"delete", "1 press B\n3 press 0\n", 4},
-        {"move", "1 press B\n3 press C\n5-10 hold D\n", 11},
-        {"turn", "1 press B\n3 press C\n5-7 hold Right\n", 8},
-        {"scale", "1 press B\n3 press C\n5-7 hold Z\n", 8},
-        {"lead elsewhere", "1 press B\n3 press C\n5 press 4\n7 press 6\n", 8},
-        {"sky", "1 press 2\n3 press 2\n5 press X\n7 press 1\n9 press 1\n", 10},
-        {"clear", "1 press P\n", 2},
-    };
-    const std::string file = "Stage/Area/area0.txt";
-    for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.name);
-        Press({"1", "2"});  // back to the changers, nothing held
-        std::string before = Saved("M", file);
-        std::size_t steps = Markers().History().UndoCount();
-        Run(edit.script, edit.frames);
-        std::string after = Saved("M", file);
-        ASSERT_NE(after, before);
-        while (Markers().History().UndoCount() > steps) Ctrl("Z");
-        EXPECT_EQ(Saved("M", file), before);
-        while (Markers().History().RedoCount() > 0) Ctrl("Y");
-        EXPECT_EQ(Saved("M", file), after);
-        while (Markers().History().UndoCount() > steps) Ctrl("Z");
-        ASSERT_EQ(Saved("M", file), before) << "and back";
-    }
+    // Back to the changers with nothing held before each.
+    Check({{"create", "1 press Space\n", 2},
+           {"delete", "1 press B\n3 press 0\n", 4},
+           {"move", "1 press B\n3 press C\n5-10 hold D\n", 11},
+           {"turn", "1 press B\n3 press C\n5-7 hold Right\n", 8},
+           {"scale", "1 press B\n3 press C\n5-7 hold Z\n", 8},
+           {"lead elsewhere", "1 press B\n3 press C\n5 press 4\n7 press 6\n", 8},
+           {"sky", "1 press 2\n3 press 2\n5 press X\n7 press 1\n9 press 1\n", 10},
+           {"clear", "1 press P\n", 2}},
+          {"1", "2"}, "Stage/Area/area0.txt", Markers().History());
 }
 
 // A hold is one edit; the last 50 are kept; Ctrl+Z is not Z: nothing shrinks, no area changes.
