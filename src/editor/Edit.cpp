@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iomanip>
-#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -306,7 +305,6 @@ void Edit::DrawHelp() const {
 }
 
 void Edit::WriteState(std::ostream& out) const {
-    std::streamsize precision = out.precision(std::numeric_limits<float>::max_digits10);
     out << ",\"editor\":{\"mode\":" << mode << ",\"help\":" << (helpShown ? "true" : "false")
         << ",\"question\":" << (asking ? JsonString(Question()) : "null")
         << ",\"unsaved\":{\"objects\":" << (objectEditor.Unsaved() ? "true" : "false")
@@ -334,5 +332,4 @@ void Edit::WriteState(std::ostream& out) const {
     out << ",\"report\":[";
     for (std::size_t i = 0; i < report.Lines().size(); ++i) out << (i > 0 ? "," : "") << JsonString(report.Lines()[i].text);
     out << "],\"text\":" << JsonString(Text()) << "}";
-    out.precision(precision);
 }
