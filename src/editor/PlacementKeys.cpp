@@ -8,6 +8,7 @@
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
 #include "editor/EditGround.h"
+#include "platform/PortableMath.h"
 
 namespace {
 
@@ -124,8 +125,11 @@ std::string PlacementKeys::Describe(const D3DXMATRIX* world) {
     std::ostringstream text;
     text.setf(std::ios::fixed);
     text.precision(1);
-    float pitch = sz > 0 ? std::asin(std::clamp(-w._32 / sz, -1.0f, 1.0f)) : 0;
-    text << "Turn:" << Degrees(std::atan2(w._31, w._33)) << " yaw, " << Degrees(pitch) << " pitch\n";
+    // The way its own Z axis points: turned about the world's Y from +z, and tipped down from level.
+    float level = PortableMath::Hypot(w._31, w._33);
+    float yaw = level > 0 ? PortableMath::Acos(std::clamp(w._33 / level, -1.0f, 1.0f)) * (w._31 < 0 ? -1.0f : 1.0f) : 0;
+    float pitch = sz > 0 ? D3DX_PI / 2 - PortableMath::Acos(std::clamp(-w._32 / sz, -1.0f, 1.0f)) : 0;
+    text << "Turn:" << Degrees(yaw) << " yaw, " << Degrees(pitch) << " pitch\n";
     text.precision(3);
     text << "Size:" << sx;
     if (std::abs(sy - sx) > 1e-3f || std::abs(sz - sx) > 1e-3f) text << ", " << sy << ", " << sz;
