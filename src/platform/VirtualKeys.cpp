@@ -26,6 +26,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Comma", 0xBC},            {"Minus", 0xBD},             {"Period", 0xBE},          {"Slash", 0xBF},
     {"Backquote", 0xC0},        {"LeftBracket", 0xDB},       {"Backslash", 0xDC},       {"RightBracket", 0xDD},
     {"Quote", 0xDE},            {"PadA", VK_GAMEPAD_A},      {"PadB", VK_GAMEPAD_B},    {"PadMenu", VK_GAMEPAD_MENU},
+    {"Control", VK_CONTROL},
 };
 
 struct ScancodeKey {
@@ -63,8 +64,8 @@ const std::array<std::string, 256>& NameTable() {
             names[static_cast<unsigned char>(c)] = std::string(1, c);
             names[0x60 + (c - '0')] = "Numpad" + std::string(1, c);
         }
-        for (int f = 1; f <= 12; ++f) {
-            names[0x6F + f] = "F" + std::to_string(f);
+        for (int f = 0; f < 12; ++f) {
+            names[VK_F1 + f] = "F" + std::to_string(f + 1);
         }
         return names;
     }();
@@ -101,7 +102,7 @@ int VirtualKeyFromScancode(int scancode) {
         return 0x61 + (scancode - SDL_SCANCODE_KP_1);
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-        return 0x70 + (scancode - SDL_SCANCODE_F1);
+        return VK_F1 + (scancode - SDL_SCANCODE_F1);
     }
     for (const ScancodeKey& key : kScancodeKeys) {
         if (key.scancode == scancode) return key.vk;

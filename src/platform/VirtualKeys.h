@@ -4,7 +4,8 @@
 #include <string_view>
 
 // -1 when the name is none of Return, Escape, Space, Left, Up, Right, Down, A to Z, 0 to 9,
-// LButton, RButton, MButton and the other keys' names (F1, Numpad0, LShift, Comma, PadA...).
+// F1 to F12, Control (either Ctrl key), LButton, RButton, MButton and the other keys' names
+// (Numpad0, LShift, Comma, PadA...).
 int VirtualKeyFromName(std::string_view name);
 // Empty for a code without a name.
 std::string_view VirtualKeyName(int vk);

@@ -54,6 +54,7 @@ constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;
 constexpr int VK_RETURN = 0x0D;
+constexpr int VK_CONTROL = 0x11;  // either Ctrl key
 constexpr int VK_PAUSE = 0x13;
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;
@@ -65,6 +66,8 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_GAMEPAD_A = 0xC3;
 constexpr int VK_GAMEPAD_B = 0xC4;
 constexpr int VK_GAMEPAD_MENU = 0xCF;
+constexpr int VK_F1 = 0x70;  // F2 to F12 follow
+constexpr int VK_F2 = 0x71;
 
 // Message boxes.
 constexpr UINT MB_OK = 0x0;

@@ -61,6 +61,12 @@ void Title::Update() {
                 options.Open();
             }
         }
+        // F2: back into the level editor, on the area last edited or played.
+        if (input.IsPressed(VK_F2)) {
+            SoundManager::Instance().StopMusic(SoundManager::TitleTheme);
+            changer->ChangeScene(4);
+            return;
+        }
     }
     if (!prompt.started) return;
 

@@ -6,8 +6,9 @@
 #include "scenes/TitleStartPrompt.h"
 
 // Scene 1: the title in the rain. Enter starts a play once the logo and a fade to black are
-// through; Escape ends the program. Below "Press Enter to start" a second line opens the
-// options screen: Up and Down (the pad's too) or the mouse choose between them.
+// through; F2 opens the level editor; Escape ends the program. Below "Press Enter to start" a
+// second line opens the options screen: Up and Down (the pad's too) or the mouse choose
+// between them.
 class Title : public SceneBase {
 public:
     explicit Title(ISceneChanger* sceneChanger) : SceneBase(1, sceneChanger) {}
