@@ -266,7 +266,7 @@ TEST_F(Shapes, AThunderBoltGrowsFromItsTipAndBendsWithoutABreak) {
 
 // Sparkles appear a unit below their point, set off up and outwards at 45 degrees and turn
 // toward straight up as they go (all the way by a hundred frames, longer than one lives).
-TEST_F(Shapes, SparklesRiseFromUnderTheirPointTurningStraightUp) {
+TEST_F(Shapes, SparklesRiseFromUnderTheirPointTurningTowardStraightUp) {
     auto* sparkles = Make<SunGrain>();
     sparkles->Start(0.0f, kPoint, 1, 500);
     Frame();
