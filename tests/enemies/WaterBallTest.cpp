@@ -92,6 +92,27 @@ TEST_F(WaterBallTest, AShieldHitBurstsItOnce) {
     EXPECT_TRUE(Registered(splash));
 }
 
+// In flight it leaves a drop a frame, thrown back the way it came.
+TEST_F(WaterBallTest, ItsTrailFliesBackTheWayItCame) {
+    const D3DXVECTOR3 flight = D3DXVECTOR3(0.6f, 0, -0.8f);
+    WaterBall* ball = Throw(D3DXVECTOR3(0, 30, 0), flight);
+    SplashWaterEffect* splash = ball->splash;
+    Step(12);
+    ASSERT_TRUE(Registered(ball));
+    int trailing = 0;
+    int ahead = 0;
+    D3DXVECTOR3 mean(0, 0, 0);
+    for (const SplashWaterEffect::Drop& drop : splash->drops) {
+        if (drop.dead) continue;
+        ++trailing;
+        ahead += D3DXVec3Dot(&drop.velocity, &flight) > 1e-4f ? 1 : 0;
+        mean += drop.velocity;
+    }
+    EXPECT_EQ(trailing, 12);
+    EXPECT_EQ(ahead, 0) << "drops thrown ahead of the ball";
+    EXPECT_LT(D3DXVec3Dot(&mean, &flight) / trailing, -1.0f);
+}
+
 // Whatever breaks the ball, its drops fly back off it: off the boy back the way it came, off the
 // canopy held over him up into the air, and level all round off the ground.
 TEST_F(WaterBallTest, ItsDropsFlyBackOffWhatBrokeIt) {
