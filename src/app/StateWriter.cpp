@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/StateDigest.h"
+#include "editor/Edit.h"
 #include "items/SunnyMaterial.h"
 #include "player/PlayerBoy.h"
 #include "scenes/Result.h"
@@ -85,6 +86,7 @@ std::string DescribeState(int frame) {
         out << ",\"player\":null";
     }
     if (const auto* result = dynamic_cast<const Result*>(scene)) DescribeResult(out, *result);
+    if (const auto* edit = dynamic_cast<const Edit*>(scene)) edit->WriteState(out);
     out << ",\"objects\":{";
     if (context.objects != nullptr) {
         const ObjectManager& objects = *context.objects;

@@ -85,6 +85,8 @@ void InputSource::ReadDevices(InputFrame& out) const {
         }
     }
     for (int vk = 0; vk < 256; ++vk) out.keys[vk] |= presses[vk];
+    // As Windows does: either Ctrl key holds VK_CONTROL as well as its own code.
+    if (state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL]) out.keys[VK_CONTROL] = 0x80;
     if (state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT]) {
         out.keys[VK_RETURN] = 0;  // Alt+Enter switches full screen; it does not start or confirm
     }

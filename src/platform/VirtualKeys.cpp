@@ -17,7 +17,7 @@ struct NamedKey {
 constexpr NamedKey kSpecialKeys[] = {
     {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Space", VK_SPACE}, {"Left", VK_LEFT},
     {"Up", VK_UP},         {"Right", VK_RIGHT},   {"Down", VK_DOWN},   {"LButton", VK_LBUTTON},
-    {"RButton", VK_RBUTTON}, {"MButton", VK_MBUTTON},
+    {"RButton", VK_RBUTTON}, {"MButton", VK_MBUTTON}, {"Control", VK_CONTROL},
 };
 
 const std::array<std::string, 256>& NameTable() {
@@ -31,6 +31,9 @@ const std::array<std::string, 256>& NameTable() {
         }
         for (char c = '0'; c <= '9'; ++c) {
             names[static_cast<unsigned char>(c)] = std::string(1, c);
+        }
+        for (int f = 0; f < 12; ++f) {
+            names[VK_F1 + f] = "F" + std::to_string(f + 1);
         }
         return names;
     }();
@@ -62,6 +65,9 @@ int VirtualKeyFromScancode(int scancode) {
     }
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
         return '1' + (scancode - SDL_SCANCODE_1);
+    }
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
+        return VK_F1 + (scancode - SDL_SCANCODE_F1);
     }
     switch (scancode) {
     case SDL_SCANCODE_0: return '0';

@@ -3,7 +3,7 @@
 #include <string_view>
 
 // -1 when the name is not one of Return, Escape, Space, Left, Up, Right, Down,
-// A to Z, 0 to 9, LButton, RButton, MButton.
+// A to Z, 0 to 9, F1 to F12, Control (either Ctrl key), LButton, RButton, MButton.
 int VirtualKeyFromName(std::string_view name);
 // Empty for a code without a name.
 std::string_view VirtualKeyName(int vk);

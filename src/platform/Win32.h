@@ -53,12 +53,15 @@ constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;
 constexpr int VK_RETURN = 0x0D;
+constexpr int VK_CONTROL = 0x11;  // either Ctrl key
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;
 constexpr int VK_LEFT = 0x25;
 constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
+constexpr int VK_F1 = 0x70;  // F2 to F12 follow
+constexpr int VK_F2 = 0x71;
 
 // Message boxes.
 constexpr UINT MB_OK = 0x0;

@@ -47,6 +47,12 @@ void Title::Update() {
             prompt.Start();
             SoundManager::Instance().PlayEffect(SoundManager::Decide);
         }
+        // F2: back into the level editor, on the area last edited or played.
+        if (input.IsPressed(VK_F2)) {
+            SoundManager::Instance().StopMusic(SoundManager::TitleTheme);
+            changer->ChangeScene(4);
+            return;
+        }
     }
     if (!prompt.started) return;
 

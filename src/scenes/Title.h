@@ -5,7 +5,7 @@
 #include "scenes/TitleStartPrompt.h"
 
 // Scene 1: the title in the rain. Enter starts a play once the logo and a fade to black are
-// through; Escape ends the program.
+// through; F2 opens the level editor; Escape ends the program.
 class Title : public SceneBase {
 public:
     explicit Title(ISceneChanger* sceneChanger) : SceneBase(1, sceneChanger) {}
