@@ -1,5 +1,6 @@
 // Where the effects' boards are and which way they go: the corners each one lays, the way it
 // flies, grows or turns, frame by frame from its start.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,7 +31,7 @@ D3DXVECTOR3 Position(const ObjectBase& effect) { return D3DXVECTOR3(effect.world
 
 float Length(const D3DXVECTOR3& v) { return D3DXVec3Length(&v); }
 
-// How far apart two vectors lie, every axis at once.
+// Within a thousandth of where it should be.
 void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, const char* what, int frame) {
     D3DXVECTOR3 off = actual - expected;
     EXPECT_LT(Length(off), 1e-3f) << what << " in frame " << frame << ": (" << actual.x << ", " << actual.y << ", "

@@ -1,5 +1,6 @@
 // The water ball's spray: which way its drops fly when it trails, when it breaks against
 // something and when it breaks with nothing to break against, and how a drop moves.
+#include <algorithm>
 #include <cmath>
 
 #include "EffectStage.h"
