@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/GameContext.h"
+#include "app/StateDigest.h"
+#include "editor/Edit.h"
 #include "items/SunnyMaterial.h"
 #include "player/PlayerBoy.h"
 #include "scenes/Result.h"
@@ -15,11 +17,10 @@
 
 namespace {
 
-// Every object the stage files hold, by kind and world matrix (exact floats), in group order.
+// Every object the stage files hold, by kind and world matrix, in group order.
 void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
     out << ",\"placed\":[";
     const char* separator = "";
-    out.precision(std::numeric_limits<float>::max_digits10);
     for (std::uint32_t group : {ObjectId::CharacterGroup, ObjectId::ObstacleGroup, ObjectId::ItemGroup}) {
         for (const ObjectBase* object : objects.GroupFor(group)) {
             std::string_view kind = ObjectFactory::NameOf(object->id);
@@ -54,7 +55,9 @@ void DescribeResult(std::ostream& out, const Result& result) {
 std::string DescribeState(int frame) {
     GameContext& context = GameContext::Instance();
     std::ostringstream out;
-    out << "{\"frame\":" << frame;
+    // Every float as exactly as it is held, so that two runs' files differ wherever their states do.
+    out.precision(std::numeric_limits<float>::max_digits10);
+    out << "{\"frame\":" << frame << ",\"digest\":\"" << DigestText(StateDigest()) << "\"";
     SceneBase* scene = context.sceneManager != nullptr ? context.sceneManager->Current() : nullptr;
     out << ",\"scene\":" << (scene != nullptr ? scene->SceneNumber() : 0);
     const EventBase* event = scene != nullptr ? scene->CurrentEvent() : nullptr;
@@ -63,6 +66,9 @@ std::string DescribeState(int frame) {
     } else {
         out << ",\"event\":null";
     }
+    // Only while one shows, so that the states of runs without menus read as they always did.
+    const char* menu = scene != nullptr ? scene->MenuShown() : nullptr;
+    if (menu != nullptr) out << ",\"menu\":\"" << menu << "\"";
     out << ",\"area\":" << (context.stage != nullptr ? context.stage->CurrentArea() : 0);
     out << ",\"entrance\":" << (context.stage != nullptr ? context.stage->CurrentEntrance() : 0);
     if (context.stage != nullptr) {
@@ -83,6 +89,7 @@ std::string DescribeState(int frame) {
         out << ",\"player\":null";
     }
     if (const auto* result = dynamic_cast<const Result*>(scene)) DescribeResult(out, *result);
+    if (const auto* edit = dynamic_cast<const Edit*>(scene)) edit->WriteState(out);
     out << ",\"objects\":{";
     if (context.objects != nullptr) {
         const ObjectManager& objects = *context.objects;

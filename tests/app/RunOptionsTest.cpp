@@ -14,7 +14,8 @@ TEST(RunOptions, FilesTheRunWritesAreFoundFromTheFolderItWasStartedIn) {
     std::string here = std::filesystem::current_path().string();
     std::vector<const char*> argv = {"drizzleborne",       "--capture", "10:shots/a.png", "--capture-window",
                                      "20:/tmp/window.png", "--state",   "30:state.json",  "--record",
-                                     "input.txt",          "--stats",   "../stats.csv"};
+                                     "input.txt",          "--stats",   "../stats.csv",   "--digest",
+                                     "run.digest",         "--state-log", "states.txt"};
     RunOptions options;
     std::string error;
     ASSERT_TRUE(options.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
@@ -27,6 +28,49 @@ TEST(RunOptions, FilesTheRunWritesAreFoundFromTheFolderItWasStartedIn) {
     EXPECT_EQ(options.states[0].second, here + "/state.json");
     EXPECT_EQ(options.recordPath, here + "/input.txt");
     EXPECT_EQ(options.statsPath, here + "/../stats.csv");
+    EXPECT_EQ(options.digestPath, here + "/run.digest");
+    EXPECT_EQ(options.stateLogPath, here + "/states.txt");
+}
+
+// Headless, nobody could play or close the game: it must know when to stop.
+TEST(RunOptions, HeadlessNeedsFramesOrAScript) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"drizzleborne", "--headless"}, false},
+        {{"drizzleborne", "--headless", "--frames", "10"}, true},
+        {{"drizzleborne", "--headless", "--script", "in.txt"}, true},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        std::string error;
+        EXPECT_EQ(options.Parse(static_cast<int>(c.argv.size()), c.argv.data(), error), c.accepted) << c.argv.size();
+        EXPECT_EQ(error.empty(), c.accepted) << error;
+        EXPECT_TRUE(options.headless);
+    }
+}
+
+TEST(RunOptions, VersionAndLanguage) {
+    std::vector<const char*> argv = {"drizzleborne", "--version", "--language", "ja"};
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
+    EXPECT_TRUE(options.version);
+    EXPECT_EQ(options.language, "ja");
+
+    RunOptions none;
+    std::vector<const char*> plain = {"drizzleborne"};
+    ASSERT_TRUE(none.Parse(1, plain.data(), error));
+    EXPECT_EQ(none.language, "") << "without it the settings choose";
+
+    for (const char* bad : {"fr", "", "JA"}) {
+        std::vector<const char*> wrong = {"drizzleborne", "--language", bad};
+        RunOptions refused;
+        EXPECT_FALSE(refused.Parse(3, wrong.data(), error)) << bad;
+        EXPECT_NE(error.find("--language takes auto, en or ja"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

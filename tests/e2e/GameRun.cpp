@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,13 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
 static std::string Quote(const std::string& word) {
     std::string quoted = "'";
     for (char c : word) {
@@ -50,9 +58,26 @@ static std::string Quote(const std::string& word) {
     return quoted + "'";
 }
 
+std::string ConfigHome() {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("drizzle-e2e-" + std::to_string(::getpid())) / "config-home";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string SettingsFile() {
+    return ConfigHome() + "/drizzleborne/settings.ini";
+}
+
+void ResetConfig() {
+    std::filesystem::remove_all(ConfigHome());
+}
+
 int RunGame(const std::vector<std::string>& args, std::string* log, const std::string& wrapper) {
     std::string logPath = ScratchDir("log-" + std::to_string(::getpid())) + "/stderr.txt";
-    std::string command = wrapper.empty() ? "" : wrapper + " ";
+    std::string command =
+        "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME=" + Quote(ConfigHome()) + " ";
+    command += wrapper.empty() ? "" : wrapper + " ";
     command += Quote(DRIZZLE_BINARY) + " --data " + Quote(DRIZZLE_DATA_DIR);
     for (const auto& arg : args) {
         command += " " + Quote(arg);
@@ -66,7 +91,7 @@ int RunGame(const std::vector<std::string>& args, std::string* log, const std::s
 }
 
 int RunScript(const std::string& dir, const std::string& script, const std::vector<int>& stateFrames, int frames,
-              std::string* log, const std::vector<std::string>& extra) {
+              std::string* log, const std::vector<std::string>& extra, const std::string& wrapper) {
     WriteText(dir + "/in.txt", script);
     std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
                                      "--frames", std::to_string(frames)};
@@ -75,7 +100,22 @@ int RunScript(const std::string& dir, const std::string& script, const std::vect
         args.push_back(std::to_string(f) + ":" + StatePath(dir, f));
     }
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunGame(args, log);
+    return RunGame(args, log, wrapper);
+}
+
+std::string WithoutFrame(const std::string& json) {
+    std::string opening = "{\"frame\":";
+    if (json.compare(0, opening.size(), opening) != 0) return json;
+    std::size_t end = json.find(',', opening.size());
+    return end == std::string::npos ? json : json.substr(end);
+}
+
+std::string JsonString(const std::string& json, const std::string& key) {
+    std::string opening = "\"" + key + "\":\"";
+    auto at = json.find(opening);
+    if (at == std::string::npos) return "";
+    auto start = at + opening.size();
+    return json.substr(start, json.find('"', start) - start);
 }
 
 std::string StatePath(const std::string& dir, int frame) {
@@ -137,6 +177,13 @@ double JsonNumber(const std::string& json, const std::string& key) {
     return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
 }
 
+double Degrees(double angle) {
+    angle = std::fmod(angle, 360.0);
+    if (angle > 180) angle -= 360;
+    if (angle <= -180) angle += 360;
+    return angle;
+}
+
 std::vector<double> JsonVector3(const std::string& json, const std::string& key) {
     std::string opening = "\"" + key + "\":[";
     auto at = json.find(opening);
@@ -168,6 +215,80 @@ double MeanBrightness(const std::string& path, int left, int top, int right, int
 
 bool InEvent(const std::string& json, const std::string& event) {
     return json.find("\"event\":\"" + event + "\"") != std::string::npos;
+}
+
+// Each leaf of a JSON text with the path to it, in the order the text gives them.
+static std::vector<std::pair<std::string, std::string>> JsonLeaves(const std::string& json) {
+    struct Level {
+        bool array;
+        int index;
+        std::string key;
+    };
+    std::vector<Level> levels;
+    std::vector<std::pair<std::string, std::string>> leaves;
+    auto path = [&] {
+        std::string out;
+        for (const Level& level : levels) {
+            if (level.array) {
+                out += "[" + std::to_string(level.index) + "]";
+            } else {
+                out += (out.empty() ? "" : ".") + level.key;
+            }
+        }
+        return out;
+    };
+    bool wantKey = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        char c = json[i];
+        if (c == '{' || c == '[') {
+            levels.push_back({c == '[', 0, ""});
+            wantKey = c == '{';
+        } else if (c == '}' || c == ']') {
+            if (!levels.empty()) levels.pop_back();
+        } else if (c == ',') {
+            if (!levels.empty() && levels.back().array) ++levels.back().index;
+            wantKey = !levels.empty() && !levels.back().array;
+        } else if (c == '"') {
+            std::size_t close = json.find('"', i + 1);
+            if (close == std::string::npos) break;
+            std::string text = json.substr(i + 1, close - i - 1);
+            if (wantKey && !levels.empty()) {
+                levels.back().key = text;
+                wantKey = false;
+            } else {
+                leaves.emplace_back(path(), text);
+            }
+            i = close;
+        } else if (c != ':' && c != ' ' && c != '\n') {
+            std::size_t stop = json.find_first_of(",]}", i);
+            if (stop == std::string::npos) stop = json.size();
+            leaves.emplace_back(path(), json.substr(i, stop - i));
+            i = stop - 1;
+        }
+    }
+    return leaves;
+}
+
+std::string FirstJsonDifference(const std::string& a, const std::string& b, const std::vector<std::string>& skip) {
+    auto kept = [&](const std::string& text) {
+        std::vector<std::pair<std::string, std::string>> leaves;
+        for (auto& leaf : JsonLeaves(text)) {
+            bool skipped = false;
+            for (const std::string& key : skip) skipped = skipped || leaf.first == key;
+            if (!skipped) leaves.push_back(leaf);
+        }
+        return leaves;
+    };
+    auto left = kept(a), right = kept(b);
+    for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+        if (i >= left.size()) return right[i].first + ": (none) / " + right[i].second;
+        if (i >= right.size()) return left[i].first + ": " + left[i].second + " / (none)";
+        if (left[i] != right[i]) {
+            std::string where = left[i].first == right[i].first ? left[i].first : left[i].first + " / " + right[i].first;
+            return where + ": " + left[i].second + " / " + right[i].second;
+        }
+    }
+    return "";
 }
 
 }  // namespace e2e
