@@ -189,9 +189,10 @@ bool GameApp::RunFrame() {
     device->EndScene();
     control->AfterDraw(frame);
     device->Present(nullptr, nullptr, nullptr, nullptr);
-    control->AfterPresent(frame, sceneScale.Scale());
     std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+    const float drawnAt = sceneScale.Scale();
     GraphicsDevice::Instance().SetSceneScale(sceneScale.FrameTook(took.count()));
+    control->AfterPresent(frame, drawnAt, sceneScale.JustJudged() ? sceneScale.Reason() : "");
     input.SetWheelDelta(0);
 
     framesRun = frame;

@@ -1,6 +1,7 @@
 #include "app/RenderScaleChoice.h"
 
 #include <algorithm>
+#include <cstdio>
 
 RenderScaleChoice::RenderScaleChoice(double budgetMilliseconds) : budget(budgetMilliseconds) {}
 
@@ -16,10 +17,13 @@ void RenderScaleChoice::Automatic() {
 }
 
 float RenderScaleChoice::FrameTook(double milliseconds) {
+    justJudged = false;
     if (!automatic) return fixed;
     recent[counted++] = milliseconds;
     if (counted < kWindow) return Scale();
     counted = 0;
+    justJudged = true;
+    const int from = step;
     double sorted[kWindow];
     std::copy(recent, recent + kWindow, sorted);
     std::nth_element(sorted, sorted + kWindow / 2, sorted + kWindow);
@@ -33,7 +37,34 @@ float RenderScaleChoice::FrameTook(double milliseconds) {
     } else if (step > 0 && Guess(median, step, step - 1) < kHeadroom * budget) {
         --step;
     }
+    Explain(median, from);
     return Scale();
+}
+
+// One line of plain words (no commas: it goes in a CSV file).
+void RenderScaleChoice::Explain(double median, int from) {
+    const float now = kSteps[step];
+    const int n = static_cast<int>(sizeof reason);
+    int used = std::snprintf(reason, sizeof reason, "median %.1f ms at %g", median, kSteps[from]);
+    used = std::min(std::max(used, 0), n - 1);
+    char* rest = reason + used;
+    const int left = n - used;
+    if (step > from) {
+        if (Guess(median, from, step) > budget) {
+            std::snprintf(rest, left, " over the %g ms budget: %g is the smallest scale", budget, now);
+        } else {
+            std::snprintf(rest, left, " over the %g ms budget: %g is the largest scale guessed within it (%.1f ms)",
+                          budget, now, Guess(median, from, step));
+        }
+    } else if (step < from) {
+        std::snprintf(rest, left, ": %g is guessed at %.1f ms; under %g ms (the headroom) it goes up a step", now,
+                      Guess(median, from, step), kHeadroom * budget);
+    } else if (step == 0) {
+        std::snprintf(rest, left, " within the %g ms budget: full size", budget);
+    } else {
+        std::snprintf(rest, left, " within the %g ms budget: %g would take %.1f ms; over %g ms (the headroom) it stays",
+                      budget, kSteps[step - 1], Guess(median, step, step - 1), kHeadroom * budget);
+    }
 }
 
 double RenderScaleChoice::Guess(double milliseconds, int from, int to) {

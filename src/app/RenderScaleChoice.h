@@ -25,8 +25,14 @@ public:
     float Scale() const { return automatic ? kSteps[step] : fixed; }
     // One frame's time, drawn at Scale(); returns the scale for the next frame.
     float FrameTook(double milliseconds);
+    // True right after the frame that completed a window: Reason() then says what the window's
+    // median was and why the scale is the one it is.
+    bool JustJudged() const { return justJudged; }
+    const char* Reason() const { return reason; }
 
 private:
+    void Explain(double median, int from);
+
     // A frame of the given time at step from, guessed at step to.
     static double Guess(double milliseconds, int from, int to);
 
@@ -36,4 +42,6 @@ private:
     int step = 0;
     int counted = 0;
     double recent[kWindow] = {};
+    bool justJudged = false;
+    char reason[192] = {};
 };

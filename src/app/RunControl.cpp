@@ -93,12 +93,12 @@ void RunControl::AfterDraw(int frame) {
     stats.PresentStarted();
 }
 
-void RunControl::AfterPresent(int frame, float sceneScale) {
+void RunControl::AfterPresent(int frame, float sceneScale, const char* scaleNote) {
     if (!stats.IsOpen()) return;
     const GameContext& context = GameContext::Instance();
     const SceneBase* scene = context.sceneManager->Current();
     stats.Presented(frame, scene != nullptr ? scene->SceneNumber() : 0, context.stage->CurrentArea(),
-                    sceneScale);
+                    sceneScale, scaleNote);
 }
 
 void RunControl::OnClose(int frame) {

@@ -23,8 +23,10 @@ public:
     void AfterSample(int frame);
     void AfterUpdate(int frame);
     void AfterDraw(int frame);
-    // sceneScale: the share of the picture's size the frame's scene was drawn at.
-    void AfterPresent(int frame, float sceneScale);
+    // sceneScale: the share of the picture's size the frame's scene was drawn at; scaleNote: why
+    // the scale of the frames after it is what it is, on the frame that ends a window of frames
+    // judged for it (else empty).
+    void AfterPresent(int frame, float sceneScale, const char* scaleNote);
     // True when the run ends after this frame.
     bool IsLastFrame(int frame) const { return options.frames > 0 && frame >= options.frames; }
     bool Paced() const { return !options.noPace; }

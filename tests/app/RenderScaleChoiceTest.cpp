@@ -129,6 +129,38 @@ TEST(RenderScaleChoice, AWindowIsJudgedOnItsMedian) {
     }
 }
 
+// Each judged window says what it saw and why the scale is what it is, in words without commas
+// (the stats file is CSV); the frames between windows say nothing.
+TEST(RenderScaleChoice, EachJudgedWindowSaysWhy) {
+    const struct {
+        const char* name;
+        std::vector<Stretch> frames;
+        std::vector<const char*> mentions;
+    } cases[] = {
+        {"full size within the budget", {{60, 9}}, {"median 9.0 ms at 1", "within the 16 ms budget", "full size"}},
+        {"down as far as it takes", {{60, 25}}, {"median 25.0 ms at 1", "over the 16 ms budget", "0.7", "12.2 ms"}},
+        {"down to the smallest", {{60, 300}}, {"median 300.0 ms at 1", "0.33 is the smallest scale"}},
+        {"up a step", {{60, 16.5}, {60, 8.4}}, {"median 8.4 ms at 0.85", "1 is guessed at 11.6 ms", "under 12 ms"}},
+        {"short of room", {{60, 16.5}, {60, 9}}, {"median 9.0 ms at 0.85", "1 would take 12.5 ms", "over 12 ms", "stays"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderScaleChoice choice;
+        choice.Automatic();
+        Play(choice, c.frames);
+        ASSERT_TRUE(choice.JustJudged());
+        std::string reason = choice.Reason();
+        for (const char* mention : c.mentions) EXPECT_NE(reason.find(mention), std::string::npos) << reason;
+        EXPECT_EQ(reason.find(','), std::string::npos) << reason;
+        choice.FrameTook(9);
+        EXPECT_FALSE(choice.JustJudged());
+    }
+    RenderScaleChoice fixed;
+    fixed.Fix(0.5f);
+    Play(fixed, {{60, 40}});
+    EXPECT_FALSE(fixed.JustJudged()) << "a fixed scale judges nothing";
+}
+
 TEST(RenderScaleChoice, AFixedScaleNeverMoves) {
     RenderScaleChoice choice;
     choice.Fix(0.5f);

@@ -72,7 +72,7 @@ TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
     std::istringstream lines(e2e::ReadText(dir + "/stats.csv"));
     std::string line;
     ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_EQ(line, "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms");
+    EXPECT_EQ(line, "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms,scale_note");
     int frames = 0, lastScene = 1;
     while (std::getline(lines, line)) {
         ++frames;
@@ -96,10 +96,34 @@ TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
         // clocks are kept apart by the kernel and drift by some microseconds under load.
         EXPECT_GE(cpu, 0) << line;
         EXPECT_LE(cpu, (update + draw) * 1.05 + 0.05) << line;
-        // A scripted run keeps its scene at full size.
+        // A scripted run keeps its scene at full size, and has no choice of scale to explain.
         EXPECT_EQ(scale, 1.0) << line;
+        EXPECT_EQ(line.back(), ',') << line;
     }
     EXPECT_EQ(frames, 200);
+}
+
+// Where the game chooses the scene's scale, every frame that ends a window of frames says why
+// the frames after it take the scale they do; the others say nothing.
+TEST_F(Foundation, StatsSayWhyTheSceneHasTheScaleItHas) {
+    ASSERT_EQ(e2e::RunScript(dir, "10 press Return\n", {}, 130, nullptr,
+                             {"--stats", dir + "/stats.csv", "--render-scale", "auto"}),
+              0);
+    std::istringstream lines(e2e::ReadText(dir + "/stats.csv"));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    int frame = 0;
+    while (std::getline(lines, line)) {
+        ++frame;
+        std::string note = line.substr(line.rfind(',') + 1);
+        if (frame % 60 == 0) {
+            EXPECT_EQ(note.rfind("median ", 0), 0u) << line;
+            EXPECT_NE(note.find(" ms at "), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(note, "") << line;
+        }
+    }
+    EXPECT_EQ(frame, 130);
 }
 
 TEST_F(Foundation, RunsCleanUnderValgrind) {
