@@ -19,6 +19,7 @@ enum Flag : GLint {
     kNormalize = 128,
     kFlat = 256,
     kAlphaTest = 512,
+    kAddsSpecular = 1024,
 };
 
 const char* const kUniformSource = R"(
@@ -47,7 +48,7 @@ uniform float scalars[2];
 #define materialPower scalars[0]
 #define alphaRef scalars[1]
 const int kLighting = 1, kLight0 = 2, kHasNormal = 4, kHasDiffuse = 8, kTextured = 32, kSpecular = 64,
-          kNormalize = 128, kFlat = 256, kAlphaTest = 512;
+          kNormalize = 128, kFlat = 256, kAlphaTest = 512, kAddsSpecular = 1024;
 )";
 
 // Direct3D lights in camera space; directional light 0 only, with the local viewer's specular.
@@ -156,7 +157,8 @@ void main() {
         color.a = Operation(alphaOp, Argument(alphaArg1, diffuse, texel), Argument(alphaArg2, diffuse, texel),
                             diffuse).a;
     }
-    color.rgb = min(color.rgb + specular, 1.0);
+    // Only a lit draw with its highlight on has one; without, the stage has no colour to pass on.
+    if ((flags & kAddsSpecular) != 0) color.rgb = min(color.rgb + specular, 1.0);
     if ((flags & kAlphaTest) != 0 && !Compare(alphaFunc, floor(color.a * 255.0 + 0.5), alphaRef)) discard;
     fragColor = color;
 }
@@ -178,8 +180,9 @@ GLuint Compile(GLenum type, const char* statesSource, const char* body) {
     return shader;
 }
 
-// The states a fragment variant is compiled for: texturing, flat shading, the alpha test and stage 0.
-constexpr GLint kFragmentFlags = kTextured | kFlat | kAlphaTest;
+// The states a fragment variant is compiled for: texturing, flat shading, the alpha test, the
+// highlight and stage 0.
+constexpr GLint kFragmentFlags = kTextured | kFlat | kAlphaTest | kAddsSpecular;
 
 std::uint64_t FragmentKey(const GLint (&states)[8]) {
     std::uint64_t key = static_cast<std::uint64_t>(states[0] & kFragmentFlags);
@@ -285,6 +288,7 @@ FixedFunctionProgram::Uniforms FixedFunctionProgram::UniformsFor(const DrawState
     if (rs[D3DRS_NORMALIZENORMALS]) flags |= kNormalize;
     if (rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT) flags |= kFlat;
     if (rs[D3DRS_ALPHATESTENABLE]) flags |= kAlphaTest;
+    if ((flags & kLighting) && (flags & kSpecular)) flags |= kAddsSpecular;
     const DWORD stages[7] = {ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], ts[D3DTSS_ALPHAOP],
                              ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], rs[D3DRS_ALPHAFUNC]};
     u.states[0] = flags;
