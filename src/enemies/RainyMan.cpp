@@ -210,5 +210,9 @@ void RainyMan::TouchedBy(ObjectBase* other) { toucher = other; }
 void RainyMan::Draw() {
     mover->Update(&world, parts);
     Velokit::ModelShader& shader = Velokit::ShaderManager::Instance().model;
-    for (int i = RainyManMotion::kParts - 1; i >= 0; --i) shader.DrawObject(parts[i], meshes[i]);
+    for (int i = RainyManMotion::kParts - 1; i >= 0; --i) shader.DrawObject(parts[i], meshes[i], Opacity());
+}
+
+bool RainyMan::BlocksSight(const D3DXVECTOR3& eye, const D3DXVECTOR3& point) {
+    return SegmentNearPoint(eye, point, *GetPosition(), radius + 1.0f);
 }

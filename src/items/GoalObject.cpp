@@ -26,5 +26,5 @@ void GoalObject::Update() {
 }
 
 void GoalObject::Draw() {
-    Velokit::ShaderManager::Instance().model.DrawObject(world, mesh);
+    Velokit::ShaderManager::Instance().model.DrawObject(world, mesh, Opacity());
 }

@@ -15,4 +15,6 @@ public:
     // One degree a frame about its own Y axis.
     void Update() override;
     void Draw() override;
+    // Light through its crystals: drawn after the solid things, blended.
+    bool Opaque() const override { return false; }
 };

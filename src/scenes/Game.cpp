@@ -8,6 +8,7 @@
 #include "world/ObjectBase.h"
 #include "world/ObjectFactory.h"
 #include "world/ObjectId.h"
+#include "world/SeeThrough.h"
 
 Game::~Game() {
     GameContext& context = GameContext::Instance();
@@ -29,6 +30,8 @@ void Game::Initialize() {
     context.player->boy = nullptr;
     context.player->control = 1;
     context.player->Spawn();
+    const D3DXMATRIX& start = context.player->boy->world;
+    context.camera->LookAlong(D3DXVECTOR3(start._31, start._32, start._33));
     SoundManager::Instance().PlayMusic(SoundManager::PlayRain);
 }
 
@@ -48,6 +51,7 @@ void Game::Update() {
     ObjectBase* boy = context.FindObject(ObjectId::Player);
     context.camera->UpdateKeys();
     context.camera->UpdateFollow(boy != nullptr ? boy->GetPosition() : nullptr);
+    SeeThrough::Update(*context.objects, context.camera->Position(), boy != nullptr ? boy->GetPosition() : nullptr);
     events.Update();
     int request = events.Current()->SceneRequest();
     if (request >= 1 && request <= 3) {
