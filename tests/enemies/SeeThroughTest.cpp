@@ -88,10 +88,16 @@ TEST_F(SeeThroughStage, TheFadeStartsAndEndsWithTheBlocker) {
         Look();
         fade.push_back(white->seeThrough);
         manFade.push_back(man->seeThrough);
-        if (frame == enters - 1) EXPECT_TRUE(man->Opaque()) << "solid, drawn first";
-        if (frame == enters) EXPECT_FALSE(man->Opaque()) << "fading, drawn blended";
-        if (frame == leaves - 1) EXPECT_LT(white->Opacity(), 0.3f) << "faded, it still shows a trace";
-        if (frame == leaves - 1) EXPECT_GT(white->Opacity(), 0.0f);
+        if (frame == enters - 1) {
+            EXPECT_TRUE(man->Opaque()) << "solid, drawn first";
+        }
+        if (frame == enters) {
+            EXPECT_FALSE(man->Opaque()) << "fading, drawn blended";
+        }
+        if (frame == leaves - 1) {
+            EXPECT_LT(white->Opacity(), 0.3f) << "faded, it still shows a trace";
+            EXPECT_GT(white->Opacity(), 0.0f);
+        }
     }
     const float step = 1.0f / SeeThrough::kFadeFrames;
     for (int frame = 1; frame <= 50; ++frame) {
