@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameContext.h"
+#include "app/PlaySettings.h"
 #include "app/RunOptions.h"
 #include "platform/DataFolder.h"
 #include "platform/InputScript.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     }
     GameContext::Instance().SetSeedOverride(options.seed);
     GameContext::Instance().SetStartInEditor(options.editor);
+    PlaySettings::Instance().steering = options.steering;
+    PlaySettings::Instance().hints = options.hints;
     GameApp& app = GameApp::Instance();
     if (app.Initialize(options)) {
         app.Run();

@@ -59,6 +59,10 @@ const char* RunOptions::Usage() {
            "                        size and scale it up, the HUD and screens sharp on top;\n"
            "                        'auto': the game chooses (the default in play: it draws\n"
            "                        smaller when frames run long; 1 in scripted runs)\n"
+           "  --steering MODE       classic (the arrows walk along the camera's view, which turns\n"
+           "                        after him) or camera-relative (the arrows walk him that way on\n"
+           "                        the screen and the camera follows gently behind)\n"
+           "  --no-hints            no lines at the bottom of the screen teaching the controls\n"
            "  --help                show this text\n"
            "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
            "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
@@ -97,6 +101,18 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             editor = true;
         } else if (option == "--no-pace") {
             noPace = true;
+        } else if (option == "--no-hints") {
+            hints = false;
+        } else if (option == "--steering") {
+            if (!value(text)) return false;
+            if (text == "classic") {
+                steering = Steering::Classic;
+            } else if (text == "camera-relative") {
+                steering = Steering::CameraRelative;
+            } else {
+                error = "--steering takes classic or camera-relative, not '" + text + "'";
+                return false;
+            }
         } else if (option == "--help" || option == "-h") {
             help = true;
         } else if (option == "--data") {

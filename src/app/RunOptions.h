@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/PlaySettings.h"
+
 struct RunOptions {
     std::optional<bool> fullScreen;  // unset: ask
     std::string dataDir;
@@ -23,6 +25,8 @@ struct RunOptions {
     // --render-scale: the 3-D scene's share of the picture's size, or "auto".
     std::optional<float> renderScale;
     bool renderScaleAuto = false;
+    Steering steering = Steering::Classic;
+    bool hints = true;
     bool help = false;
 
     // The scale the scene keeps, or none when the game chooses it from its frame times: it

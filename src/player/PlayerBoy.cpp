@@ -6,12 +6,14 @@
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
+#include "app/PlaySettings.h"
 #include "app/ZeroFilled.h"
 #include "platform/Win32.h"
 #include "effects/Ripples.h"
 #include "enemies/UnBreakDamage.h"
 #include "player/Skylid.h"
 #include "sound/SoundManager.h"
+#include "velokit/MatrixOps.h"
 #include "world/MoveMath.h"
 
 namespace {
@@ -121,6 +123,8 @@ void PlayerBoy::Update() {
     StepActions();
     bodyCenter = CurrentCenter();
     FollowCamera();
+    // The next frame's input says anew where the arrows send him.
+    steered = D3DXVECTOR3(0, 0, 0);
     TouchItems();
 }
 
@@ -306,9 +310,13 @@ void PlayerBoy::FollowCamera() {
     Velokit::Camera* camera = GameContext::Instance().camera;
     if (camera == nullptr) return;
     D3DXVECTOR3 facing = Flat(Row(world, 2));
-    D3DXVECTOR3 right = Flat(Row(camera->world, 0));
-    float s = std::clamp(D3DXVec3Dot(&right, &facing), -1.0f, 1.0f);
-    camera->yaw += std::fabs(s) * s * moveSpeed * 3.0f;
+    if (PlaySettings::Instance().steering == Steering::CameraRelative) {
+        FollowGentlyBehind(*camera);
+    } else {
+        D3DXVECTOR3 right = Flat(Row(camera->world, 0));
+        float s = std::clamp(D3DXVec3Dot(&right, &facing), -1.0f, 1.0f);
+        camera->yaw += std::fabs(s) * s * moveSpeed * 3.0f;
+    }
     if (camera->yaw >= 360.0f) camera->yaw -= 360.0f;
     if (camera->yaw < 0.0f) camera->yaw += 360.0f;
     if (state & Airborne) {
@@ -324,6 +332,20 @@ void PlayerBoy::FollowCamera() {
             camera->pitch -= moveSpeed;
         }
     }
+}
+
+// Only while the arrows send him on ahead, a little to one side, does the camera come round
+// after him, a share of the angle each frame: sent across the screen or toward the camera he
+// goes straight, and straight ahead the camera stays as it is.
+void PlayerBoy::FollowGentlyBehind(Velokit::Camera& camera) const {
+    constexpr float kAheadCone = 0.5f;     // within 60 degrees of the camera's forward
+    constexpr float kFollowShare = 0.015f;  // of the angle, at a walk
+    if (moveSpeed <= 0 || steered == D3DXVECTOR3(0, 0, 0)) return;
+    D3DXVECTOR3 forward = Flat(Row(camera.world, 2));
+    float ahead = D3DXVec3Dot(&forward, &steered);
+    if (ahead < kAheadCone) return;
+    float angle = std::atan2(forward.z * steered.x - forward.x * steered.z, ahead) * Velokit::kRadiansToDegrees;
+    camera.yaw += angle * kFollowShare * moveSpeed / kWalkCap;
 }
 
 void PlayerBoy::TouchItems() {
@@ -397,6 +419,7 @@ void PlayerBoy::Walk() {
     // Opposite arrows cancel out: no way to go, so he neither turns nor speeds up.
     wanted.y = 0;
     if (wanted == D3DXVECTOR3(0, 0, 0)) return;
+    steered = Flat(wanted);
     if (state & Airborne) {
         TurnToward(&wanted, 3.5f);
         Accelerate(kAirCap);

@@ -29,4 +29,31 @@ TEST(RunOptions, FilesTheRunWritesAreFoundFromTheFolderItWasStartedIn) {
     EXPECT_EQ(options.statsPath, here + "/../stats.csv");
 }
 
+TEST(RunOptions, SteeringAndHintsAreChosenOnTheCommandLine) {
+    const struct {
+        std::vector<const char*> argv;
+        bool ok;
+        Steering steering;
+        bool hints;
+    } cases[] = {
+        {{"drizzleborne"}, true, Steering::Classic, true},
+        {{"drizzleborne", "--steering", "camera-relative"}, true, Steering::CameraRelative, true},
+        {{"drizzleborne", "--steering", "camera-relative", "--steering", "classic"}, true, Steering::Classic, true},
+        {{"drizzleborne", "--no-hints"}, true, Steering::Classic, false},
+        {{"drizzleborne", "--steering", "sideways"}, false, Steering::Classic, true},
+        {{"drizzleborne", "--steering"}, false, Steering::Classic, true},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        std::string error;
+        EXPECT_EQ(options.Parse(static_cast<int>(c.argv.size()), c.argv.data(), error), c.ok) << c.argv.back();
+        if (!c.ok) {
+            EXPECT_NE(error.find("--steering"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(options.steering, c.steering) << c.argv.back();
+        EXPECT_EQ(options.hints, c.hints) << c.argv.back();
+    }
+}
+
 }  // namespace
