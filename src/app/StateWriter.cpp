@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "items/SunnyMaterial.h"
 #include "player/PlayerBoy.h"
+#include "scenes/HintLine.h"
 #include "scenes/Result.h"
 #include "scenes/ResultGatherLightEvent.h"
 #include "sound/SoundManager.h"
@@ -31,6 +32,29 @@ void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
         }
     }
     out << "]";
+}
+
+// The hint line of the play: the one on the screen now and every one shown so far.
+void DescribeHints(std::ostream& out, const HudList& hud) {
+    for (const UserInterfaceBase* widget : hud.widgets) {
+        const auto* hints = dynamic_cast<const HintLine*>(widget);
+        if (hints == nullptr) continue;
+        out << ",\"hint\":";
+        if (hints->Current() == HintLine::None) {
+            out << "null";
+        } else {
+            out << "\"" << HintLine::Name(hints->Current()) << "\"";
+        }
+        out << ",\"hintsShown\":[";
+        const char* separator = "";
+        for (int i = 0; i < HintLine::kHints; ++i) {
+            auto hint = static_cast<HintLine::Hint>(i);
+            if (!hints->Shown(hint)) continue;
+            out << separator << "\"" << HintLine::Name(hint) << "\"";
+            separator = ",";
+        }
+        out << "]";
+    }
 }
 
 // The result screen's tally, sun, caption, prompt and music.
@@ -73,6 +97,7 @@ std::string DescribeState(int frame) {
     out << ",\"sunCount\":" << (context.sunCount != nullptr ? *context.sunCount : 0);
     out << ",\"hud\":" << (context.hud != nullptr ? context.hud->widgets.size() : 0);
     out << ",\"cameraYaw\":" << (context.camera != nullptr ? context.camera->yaw : 0);
+    if (context.hud != nullptr) DescribeHints(out, *context.hud);
     const PlayerBoy* boy = context.player != nullptr ? context.player->boy : nullptr;
     if (boy != nullptr) {
         const D3DXMATRIX& w = boy->world;

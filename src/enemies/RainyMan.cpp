@@ -44,7 +44,7 @@ float DistanceTo(ObjectBase* boy, const D3DXVECTOR3& from) {
 }  // namespace
 
 RainyMan::RainyMan() {
-    id |= 0x80800002;
+    id |= kId;
     radius = 6.0f;
     count = 5;
     mover = std::make_unique<NormalRainyManMotion>();

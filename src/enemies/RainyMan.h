@@ -12,6 +12,7 @@
 // only drifts.
 class RainyMan : public CharacterBase {
 public:
+    static constexpr std::uint32_t kId = 0x80800002;
     static constexpr std::uint32_t Defeated = 0x4;
     static constexpr std::uint32_t Near = 0x8;
     static constexpr float kNearRange = 50.0f;

@@ -25,11 +25,12 @@ bool HasFamily(FcPattern* font, const char* family) {
     return false;
 }
 
-// The file of the installed face with this family name; empty when there is none.
-std::string MatchFontFile(const char* family) {
+// The file of the installed face with this family name, bold or not; empty when there is none.
+std::string MatchFontFile(const char* family, bool bold) {
     if (!FcInit()) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -75,7 +76,7 @@ ID3DXFont::~ID3DXFont() {
     if (atlas != nullptr) atlas->Release();
 }
 
-bool ID3DXFont::Open(IDirect3DDevice9* device, int height, UINT width, const char* faceName) {
+bool ID3DXFont::Open(IDirect3DDevice9* device, int height, UINT width, UINT weight, const char* faceName) {
     if (FAILED(D3DXCreateTexture(device, kAtlasSize, kAtlasSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &atlas)) ||
         FAILED(D3DXCreateSprite(device, &ownSprite))) {
         return false;
@@ -85,7 +86,7 @@ bool ID3DXFont::Open(IDirect3DDevice9* device, int height, UINT width, const cha
     freeType = std::make_unique<FreeType>();
     if (FT_Init_FreeType(&freeType->library) == 0) {
         for (const char* family : {faceName, kFallbackFamilies[0], kFallbackFamilies[1]}) {
-            std::string file = MatchFontFile(family);
+            std::string file = MatchFontFile(family, weight >= FW_BOLD);
             if (!file.empty() && FT_New_Face(freeType->library, file.c_str(), 0, &freeType->face) == 0) {
                 facePath = file;
                 break;
@@ -222,11 +223,11 @@ int ID3DXFont::DrawTextA(ID3DXSprite* sprite, const char* text, int count, RECT*
     return total;
 }
 
-HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT width, UINT, UINT, BOOL, DWORD, DWORD, DWORD,
-                        DWORD, const char* faceName, ID3DXFont** font) {
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT, BOOL, DWORD, DWORD,
+                        DWORD, DWORD, const char* faceName, ID3DXFont** font) {
     if (device == nullptr || font == nullptr) return D3DERR_INVALIDCALL;
     auto* created = new ID3DXFont();
-    if (!created->Open(device, height, width, faceName != nullptr ? faceName : kFallbackFamilies[0])) {
+    if (!created->Open(device, height, width, weight, faceName != nullptr ? faceName : kFallbackFamilies[0])) {
         created->Release();
         *font = nullptr;
         return E_FAIL;

@@ -18,6 +18,8 @@ constexpr DWORD OUT_DEFAULT_PRECIS = 0;
 constexpr DWORD DEFAULT_QUALITY = 0;
 constexpr DWORD DEFAULT_PITCH = 0;
 constexpr DWORD FF_DONTCARE = 0;
+constexpr UINT FW_NORMAL = 400;
+constexpr UINT FW_BOLD = 700;
 
 class ID3DXFont : public ComObject {
 public:
@@ -44,7 +46,7 @@ private:
                                    const char*, ID3DXFont**);
     struct FreeType;
     ID3DXFont() = default;
-    bool Open(IDirect3DDevice9* device, int height, UINT width, const char* faceName);
+    bool Open(IDirect3DDevice9* device, int height, UINT width, UINT weight, const char* faceName);
     const Glyph* Find(char32_t code);
     bool Render(char32_t code);
 

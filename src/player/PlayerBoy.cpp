@@ -31,7 +31,6 @@ constexpr float kWallGap = 3.0f;
 constexpr int kVoidFrames = 30;
 constexpr int kInvincibleFrames = 50;
 constexpr std::uint32_t kEnemyRainId = 0x00100001;
-constexpr std::uint32_t kSkylidId = 0x81000002;
 constexpr std::uint32_t kGoalId = 0x80400004;
 
 enum Animation {
@@ -355,7 +354,7 @@ void PlayerBoy::TouchItems() {
         if (!item->OverlapsPoint(&bodyCenter, radius)) continue;
         item->Strike();
         item->TouchedBy(this);
-        if (item->id != kSkylidId || item == skylid) continue;
+        if (item->id != Skylid::kId || item == skylid) continue;
         Sounds().PlayEffect(SoundManager::GetSkylid);
         if (state & SkylidOpen) {
             // He holds it closed now: fold the open one rather than hold it both ways.

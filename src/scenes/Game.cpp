@@ -24,6 +24,7 @@ void Game::Initialize() {
     events.Initialize();
     HudFactory::Create("lifeBar");
     HudFactory::Create("sunNum");
+    HudFactory::Create("hintLine");
     ObjectFactory::SpawnRain();
     context.stage->Start();
     *context.sunCount = 0;

@@ -1,0 +1,56 @@
+#pragma once
+// The short line at the bottom of the screen that teaches a control the first time the play
+// needs it: at the Skylid, on the first soaking, under the first low rain cloud, at the first
+// rain-man and on the first glide. Each shows once in a play, above the life bar and the
+// counter, and none shows when the player has turned hints off.
+#include <array>
+#include <string>
+
+#include "platform/D3DXFont.h"
+#include "scenes/UserInterfaceBase.h"
+
+class PlayerBoy;
+
+class HintLine : public UserInterfaceBase {
+public:
+    enum Hint { PickUp, Open, Swing, Guard, Glide, kHints, None = -1 };
+
+    // Frames of the fade in and out, and how long a line stays at least and at most.
+    static constexpr int kFadeIn = 12;
+    static constexpr int kFadeOut = 20;
+    static constexpr int kLeast = 150;
+    static constexpr int kMost = 420;
+    // The line's band: its bottom stays above the HUD's top (the counter's mark at 623).
+    static constexpr int kTop = 572;
+    static constexpr int kHeight = 44;
+
+    HintLine();
+    ~HintLine() override;
+
+    // Looks for the moment of a hint not shown yet while none is on the screen.
+    void Update() override;
+    void Draw() override;
+    // Puts the hint on the screen now and counts it as shown.
+    void Show(Hint hint);
+
+    Hint Current() const { return current; }
+    bool Shown(Hint hint) const { return shown[hint]; }
+    // The words of a hint, with the player's keys in them.
+    static std::string Text(Hint hint);
+    // The state file's name of a hint.
+    static const char* Name(Hint hint);
+
+private:
+    // The first hint not shown yet whose moment has come.
+    Hint Due(const PlayerBoy& boy) const;
+    // The player has done what the hint teaches.
+    static bool Done(Hint hint, const PlayerBoy& boy);
+    int Alpha() const;
+
+    ID3DXFont* font = nullptr;
+    std::array<bool, kHints> shown{};
+    Hint current = None;
+    std::string text;
+    int age = 0;
+    int ending = 0;  // frames since the line began to fade out; 0 while it has not
+};
