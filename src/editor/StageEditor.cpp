@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::int32_t kLastArea = 2;
-constexpr std::int32_t kLastSky = 2;
+constexpr std::int32_t kLastSky = 3;
 
 const char* const kTypeNames[] = {"AreaChanger", "Entrance", "SkySphere", "Ground"};
 

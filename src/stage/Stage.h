@@ -10,6 +10,7 @@
 #include "stage/Entrance.h"
 #include "stage/StageGround.h"
 #include "stage/StageSky.h"
+#include "stage/Weather.h"
 
 // The current area besides its world objects: ground, collision ground, sky, area changers and
 // entrances. It loads an area from its two files and switches to another one.
@@ -25,6 +26,7 @@ public:
     void ReloadArea();
     void ReloadObjects();
     void LoadGround(std::int32_t number);
+    // The sky and its weather; the weather's light is set on the device at once.
     void LoadSky(std::int32_t number);
     void ClearAreaObjects();
 
@@ -62,6 +64,8 @@ public:
     std::int32_t currentArea = 0;
     // The sky the area shows and the editors save.
     std::int32_t skyNumber = 0;
+    // What that sky brings: its fog, rain and light.
+    Weather weather;
 
 private:
     void ReadAreaFile(std::int32_t area);

@@ -64,7 +64,6 @@ public:
         return static_cast<std::int32_t>(value);
     }
 
-private:
     std::optional<float> Float(std::size_t index) {
         const char* text = fields[index].c_str();
         char* end = nullptr;
@@ -74,6 +73,21 @@ private:
         return value;
     }
 
+    // Fields first to first + count - 1, each from low to high; none when one is not.
+    bool Floats(std::size_t first, std::size_t count, float low, float high, float* out) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::optional<float> value = Float(first + i);
+            if (!value) return false;
+            if (*value < low || *value > high) {
+                Reject(first + i, "is out of range");
+                return false;
+            }
+            out[i] = *value;
+        }
+        return true;
+    }
+
+private:
     std::nullopt_t Reject(std::size_t index, const char* reason) {
         Report() << "field " << index + 1 << " \"" << fields[index] << "\" " << reason << '\n';
         return std::nullopt;
@@ -129,6 +143,38 @@ std::string ObjectsPath(int area) {
     return "Stage/Objects/objects" + std::to_string(area) + ".txt";
 }
 
+std::string WeatherPath(int sky) {
+    return "Resources/Mesh/Sky/Weather" + std::to_string(sky) + ".txt";
+}
+
+Weather ParseWeather(std::string_view text, std::string_view source, std::ostream& messages) {
+    Weather weather;
+    constexpr float kFar = 1e6f;
+    ForEachLine(text, source, messages, [&](Line& line) {
+        const std::string& keyword = line.Keyword();
+        float v[9];
+        if (keyword == "fog") {
+            if (!line.HasFields(6) || !line.Floats(1, 3, 0, 1, v) || !line.Floats(4, 2, 0, kFar, v + 3)) return;
+            weather.fog = true;
+            weather.fogColor = D3DCOLORVALUE{v[0], v[1], v[2], 1};
+            weather.fogStart = v[3];
+            weather.fogEnd = v[4];
+        } else if (keyword == "rain") {
+            if (!line.HasFields(3) || !line.Floats(1, 1, 0, 1, v) || !line.Floats(2, 1, 0, 10, v + 1)) return;
+            weather.rainOpacity = v[0];
+            weather.rainSpeed = v[1];
+        } else if (keyword == "light") {
+            if (!line.HasFields(10) || !line.Floats(1, 3, -1, 1, v) || !line.Floats(4, 6, 0, 1, v + 3)) return;
+            D3DXVECTOR3 direction(v[0], v[1], v[2]);
+            if (D3DXVec3LengthSq(&direction) == 0) return;
+            weather.lightDirection = direction;
+            weather.lightDiffuse = D3DCOLORVALUE{v[3], v[4], v[5], 1};
+            weather.lightAmbient = D3DCOLORVALUE{v[6], v[7], v[8], weather.lightAmbient.a};
+        }
+    });
+    return weather;
+}
+
 AreaRecords ParseArea(std::string_view text, std::string_view source, std::ostream& messages) {
     AreaRecords records;
     ForEachLine(text, source, messages, [&](Line& line) {
@@ -169,6 +215,10 @@ AreaRecords ReadArea(const std::string& path) {
 
 std::vector<ObjectRecord> ReadObjects(const std::string& path) {
     return ParseObjects(ReadWhole(path), path, std::cerr);
+}
+
+Weather ReadWeather(const std::string& path) {
+    return ParseWeather(ReadWhole(path), path, std::cerr);
 }
 
 std::string FormatArea(std::int32_t sky, const std::vector<ChangerRecord>& changers,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/D3DXMath.h"
+#include "stage/Weather.h"
 
 // The two text files of an area: the area file (sky, changers, entrances) and the objects file
 // (one placed object a line). Fields are separated by commas; empty fields do not count.
@@ -13,6 +14,8 @@ namespace StageFile {
 
 std::string AreaPath(int area);
 std::string ObjectsPath(int area);
+// The weather that sky number sky brings, written by the data generator beside the skies.
+std::string WeatherPath(int sky);
 
 struct ChangerRecord {
     D3DXMATRIX world;
@@ -43,9 +46,15 @@ struct ObjectRecord {
 AreaRecords ParseArea(std::string_view text, std::string_view source, std::ostream& messages);
 std::vector<ObjectRecord> ParseObjects(std::string_view text, std::string_view source, std::ostream& messages);
 
+// The weather file: "fog,r,g,b,start,end", "rain,opacity,speed" and "light,x,y,z" followed by
+// the diffuse and the ambient colour (r,g,b each); what it leaves out stays plain. Colours and
+// the opacity are 0 to 1.
+Weather ParseWeather(std::string_view text, std::string_view source, std::ostream& messages);
+
 // A missing file reads as an empty one.
 AreaRecords ReadArea(const std::string& path);
 std::vector<ObjectRecord> ReadObjects(const std::string& path);
+Weather ReadWeather(const std::string& path);
 
 // Writers: the text of a file holding the records in the order given, every float with six decimals.
 std::string FormatArea(std::int32_t sky, const std::vector<ChangerRecord>& changers,

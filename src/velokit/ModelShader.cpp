@@ -27,6 +27,7 @@ void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>
     effect->SetVector("LightDir", &light.direction);
     effect->SetVector("LightColor", &light.diffuse);
     effect->SetVector("LightAmbient", &light.ambient);
+    SetFog(*effect);
     IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
     D3DXMATRIX view;
     D3DXMATRIX projection;

@@ -20,6 +20,7 @@ void ReflectionShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen, float
     effect->SetVector("lightColor", &light.diffuse);
     effect->SetVector("lightAmbient", &light.ambient);
     effect->SetVector("lightSpecular", &light.specular);
+    SetFog(*effect);
     const Camera& camera = *GameContext::Instance().camera;
     D3DXVECTOR3 eye = camera.Position();
     effect->SetValue("camPos", &eye, 12);

@@ -32,7 +32,10 @@ TEST(FirstStageTest, ChangersLeadToEntrancesOfTheirAreas) {
         ASSERT_FALSE(text.empty()) << area;
         areas[area] = StageFile::ParseArea(text, StageFile::AreaPath(area), messages);
         EXPECT_EQ(messages.str(), "");
-        EXPECT_EQ(areas[area].skies, (std::vector<std::int32_t>{area}));
+        // Each area under a sky of its own: the meadow's drizzle, the village's steady rain, the
+        // hills' storm at dusk.
+        const std::int32_t skies[] = {0, 3, 2};
+        EXPECT_EQ(areas[area].skies, (std::vector<std::int32_t>{skies[area]}));
 
         std::vector<StageFile::ObjectRecord> objects =
             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages);
