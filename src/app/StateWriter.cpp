@@ -16,7 +16,8 @@
 
 namespace {
 
-// Every object the stage files hold, by kind and world matrix (exact floats), in group order.
+// Every object the stage files hold, by kind and world matrix (exact floats), in group order,
+// with how far it has faded while the camera looks through it.
 void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
     out << ",\"placed\":[";
     const char* separator = "";
@@ -27,7 +28,10 @@ void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
             if (kind.empty()) continue;
             out << separator << "{\"kind\":\"" << kind << "\",\"world\":[";
             for (int i = 0; i < 16; ++i) out << (i > 0 ? "," : "") << object->world.m[i / 4][i % 4];
-            out << "]}";
+            out << "]";
+            // Faded for the camera to look through it at the boy.
+            if (object->seeThrough > 0) out << ",\"seeThrough\":" << object->seeThrough;
+            out << "}";
             separator = ",";
         }
     }

@@ -80,47 +80,34 @@ std::string HintLine::Text(Hint hint) {
     return hint >= 0 && hint < kHints ? WithKeys(texts[hint]) : std::string();
 }
 
-HintLine::Hint HintLine::Due(const PlayerBoy& boy) const {
+bool HintLine::Due(Hint hint, const PlayerBoy& boy) {
     const D3DXVECTOR3 at = boy.bodyCenter;
     bool holds = (boy.state & PlayerBoy::HoldsSkylid) != 0;
-    for (int i = 0; i < kHints; ++i) {
-        auto hint = static_cast<Hint>(i);
-        if (shown[hint]) continue;
-        bool due = false;
-        switch (hint) {
-        case PickUp:
-            due = !holds && Any(ObjectId::ItemGroup, Skylid::kId, [&](ObjectBase& item) {
-                D3DXVECTOR3 between = *item.GetPosition() - at;
-                return D3DXVec3Length(&between) < kSkylidNear;
-            });
-            break;
-        case Open:
-            due = holds && (boy.state & PlayerBoy::Drenched) && !(boy.state & PlayerBoy::SkylidOpen);
-            break;
-        case Swing:
-            due = holds && Any(ObjectId::CharacterGroup, RainCloud::kId, [&](ObjectBase& object) {
-                auto& cloud = static_cast<RainCloud&>(object);
-                const D3DXVECTOR3& c = *cloud.GetPosition();
-                return !(cloud.state & RainCloud::Dispersing) && FlatDistance(c, at) < kCloudAcross &&
-                       c.y - at.y < kCloudAbove;
-            });
-            break;
-        case Guard:
-            due = holds && Any(ObjectId::CharacterGroup, RainyMan::kId, [&](ObjectBase& man) {
-                D3DXVECTOR3 between = *man.GetPosition() - at;
-                return D3DXVec3Length(&between) < kRainManNear;
-            });
-            break;
-        case Glide:
-            due = (boy.state & PlayerBoy::Airborne) && (boy.state & PlayerBoy::SkylidOpen) && boy.skylid != nullptr &&
-                  boy.skylid->openState == Skylid::Open && boy.fallSpeed > 0;
-            break;
-        default:
-            break;
-        }
-        if (due) return hint;
+    switch (hint) {
+    case PickUp:
+        return !holds && Any(ObjectId::ItemGroup, Skylid::kId, [&](ObjectBase& item) {
+            D3DXVECTOR3 between = *item.GetPosition() - at;
+            return D3DXVec3Length(&between) < kSkylidNear;
+        });
+    case Open:
+        return holds && (boy.state & PlayerBoy::Drenched) && !(boy.state & PlayerBoy::SkylidOpen);
+    case Swing:
+        return holds && Any(ObjectId::CharacterGroup, RainCloud::kId, [&](ObjectBase& object) {
+            auto& cloud = static_cast<RainCloud&>(object);
+            const D3DXVECTOR3& c = *cloud.GetPosition();
+            return !(cloud.state & RainCloud::Dispersing) && FlatDistance(c, at) < kCloudAcross && c.y - at.y < kCloudAbove;
+        });
+    case Guard:
+        return holds && Any(ObjectId::CharacterGroup, RainyMan::kId, [&](ObjectBase& man) {
+            D3DXVECTOR3 between = *man.GetPosition() - at;
+            return D3DXVec3Length(&between) < kRainManNear;
+        });
+    case Glide:
+        return (boy.state & PlayerBoy::Airborne) && (boy.state & PlayerBoy::SkylidOpen) && boy.skylid != nullptr &&
+               boy.skylid->openState == Skylid::Open && boy.fallSpeed > 0;
+    default:
+        return false;
     }
-    return None;
 }
 
 bool HintLine::Done(Hint hint, const PlayerBoy& boy) {
@@ -142,6 +129,7 @@ bool HintLine::Done(Hint hint, const PlayerBoy& boy) {
 void HintLine::Show(Hint hint) {
     current = hint;
     shown[hint] = true;
+    waiting[hint] = false;
     text = Text(hint);
     age = 0;
     ending = 0;
@@ -151,16 +139,27 @@ void HintLine::Update() {
     if (!PlaySettings::Instance().hints) return;
     const PlayerSlot* slot = GameContext::Instance().player;
     const PlayerBoy* boy = slot != nullptr ? slot->boy : nullptr;
+    bool playing = boy != nullptr && slot->control == 1;
+    bool anyWaiting = false;
+    for (int i = 0; i < kHints; ++i) {
+        auto hint = static_cast<Hint>(i);
+        if (playing && !shown[hint] && !waiting[hint] && hint != current) waiting[hint] = Due(hint, *boy);
+        anyWaiting |= waiting[hint];
+    }
     if (current != None) {
         ++age;
-        // Once it has been read, doing what it says (or its time) lets it go.
-        if (ending == 0 && (age >= kMost || (age >= kLeast && boy != nullptr && Done(current, *boy)))) ending = 1;
+        // Once read, doing what it says lets it go, sooner when another is waiting; so does its time.
+        bool done = boy != nullptr && Done(current, *boy);
+        if (ending == 0 && (age >= kMost || (done && age >= (anyWaiting ? kRead : kLeast)))) ending = 1;
         if (ending > 0 && ++ending > kFadeOut) current = None;
         return;
     }
-    if (boy == nullptr || slot->control != 1) return;
-    Hint due = Due(*boy);
-    if (due != None) Show(due);
+    for (int i = 0; i < kHints; ++i) {
+        if (waiting[i]) {
+            Show(static_cast<Hint>(i));
+            return;
+        }
+    }
 }
 
 int HintLine::Alpha() const {

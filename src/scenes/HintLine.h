@@ -15,11 +15,13 @@ class HintLine : public UserInterfaceBase {
 public:
     enum Hint { PickUp, Open, Swing, Guard, Glide, kHints, None = -1 };
 
-    // Frames of the fade in and out, and how long a line stays at least and at most.
+    // Frames of the fade in and out, and how long a line stays at least and at most; done
+    // with, it makes way for a waiting one once it has been up long enough to read.
     static constexpr int kFadeIn = 12;
     static constexpr int kFadeOut = 20;
     static constexpr int kLeast = 150;
     static constexpr int kMost = 420;
+    static constexpr int kRead = 60;
     // The line's band: its bottom stays above the HUD's top (the counter's mark at 623).
     static constexpr int kTop = 572;
     static constexpr int kHeight = 44;
@@ -27,7 +29,8 @@ public:
     HintLine();
     ~HintLine() override;
 
-    // Looks for the moment of a hint not shown yet while none is on the screen.
+    // Notes the moments that come for hints not shown yet; the first waiting one is shown as
+    // soon as the line is free.
     void Update() override;
     void Draw() override;
     // Puts the hint on the screen now and counts it as shown.
@@ -41,14 +44,15 @@ public:
     static const char* Name(Hint hint);
 
 private:
-    // The first hint not shown yet whose moment has come.
-    Hint Due(const PlayerBoy& boy) const;
+    // Whether the moment of the hint has come.
+    static bool Due(Hint hint, const PlayerBoy& boy);
     // The player has done what the hint teaches.
     static bool Done(Hint hint, const PlayerBoy& boy);
     int Alpha() const;
 
     ID3DXFont* font = nullptr;
     std::array<bool, kHints> shown{};
+    std::array<bool, kHints> waiting{};
     Hint current = None;
     std::string text;
     int age = 0;

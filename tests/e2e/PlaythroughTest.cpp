@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,23 +29,49 @@ protected:
 };
 
 constexpr int kStep = 10;
-constexpr int kEnd = 5850;
-// A look at each area from behind the boy, on the way.
-const std::map<int, int> kViews = {{0, 700}, {1, 2500}, {2, 4400}};
+// A picture every so often; each area is looked at in the first one after the boy has come in.
+constexpr int kShotStep = 50;
 constexpr unsigned kSkylidOpen = 0x2000;
 constexpr unsigned kHoldsSkylid = 0xF000;
 constexpr unsigned kAtGoal = 0x20;
 const std::vector<std::string> kHunters = {"cloud", "rainyMan", "flyInsect"};
 
+// The last frame the script acts in: the run goes on a little past it, back to the title.
+int LastScriptFrame(const std::string& script) {
+    int last = 0;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t dash = line.find('-');
+        std::size_t space = line.find(' ');
+        std::size_t end = dash != std::string::npos && dash < space ? dash + 1 : 0;
+        last = std::max(last, std::atoi(line.c_str() + end));
+    }
+    return last;
+}
+
+// Warm, bright pixels in a rectangle: light, as the goal's column and the sun balls are.
+int WarmLight(const e2e::Picture& picture, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; y += 2) {
+        for (int x = left; x < right; x += 2) {
+            std::vector<int> p = picture.At(x, y);
+            n += p[0] > 220 && p[1] > 150 && p[0] > p[2] + 40 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndBack) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/playthrough.txt");
     ASSERT_FALSE(script.empty());
+    const int kEnd = (LastScriptFrame(script) / kStep + 12) * kStep;
     std::vector<int> frames;
     for (int f = kStep; f <= kEnd; f += kStep) frames.push_back(f);
     std::vector<std::string> captures;
-    for (auto [area, frame] : kViews) {
+    for (int f = kShotStep; f <= kEnd; f += kShotStep) {
         captures.push_back("--capture");
-        captures.push_back(std::to_string(frame) + ":" + Capture(frame));
+        captures.push_back(std::to_string(f) + ":" + Capture(f));
     }
     std::string log;
     ASSERT_EQ(e2e::RunScript(dir, script, frames, kEnd, &log, captures), 0) << log;
@@ -74,7 +103,9 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
                 if (now < before) beaten[kind] += before - now;
             }
         }
-        if (area == 0) EXPECT_EQ(Field(f, "life"), 100) << "the open Skylid keeps him whole, frame " << f;
+        if (area == 0) {
+            EXPECT_EQ(Field(f, "life"), 100) << "the open Skylid keeps him whole, frame " << f;
+        }
         EXPECT_GT(Field(f, "life"), 0) << f;
         EXPECT_LE(Field(f, "life"), life) << "nothing heals, frame " << f;
         life = Field(f, "life");
@@ -94,12 +125,21 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     for (const std::string& kind : kHunters) EXPECT_GE(beaten[kind], 1) << "no " << kind << " was beaten";
     EXPECT_GE(life, 50) << "a careful run keeps most of his life";
 
-    for (auto [area, frame] : kViews) {
-        EXPECT_EQ(Field(frame, "area"), area) << frame;
-        double brightness = e2e::MeanBrightness(Capture(frame), 0, 0, 1280, 720);
-        EXPECT_GT(brightness, 30) << "the area is lit, not a dark screen: " << Capture(frame);
-        EXPECT_LT(brightness, 225) << "the area shows, not a fade: " << Capture(frame);
+    // Each area from where he comes in: lit, not a fade; and from the start of the last one the
+    // goal's column of light stands over the hills ahead.
+    for (auto [area, frame] : arrival) {
+        int view = (frame / kShotStep + 1) * kShotStep;
+        EXPECT_EQ(Field(view - view % kStep, "area"), area) << view;
+        double brightness = e2e::MeanBrightness(Capture(view), 0, 0, 1280, 720);
+        EXPECT_GT(brightness, 30) << "the area is lit, not a dark screen: " << Capture(view);
+        EXPECT_LT(brightness, 225) << "the area shows, not a fade: " << Capture(view);
+        if (area == 2) {
+            EXPECT_GT(WarmLight(Captured(view), 440, 0, 840, 300), 150) << "the goal's light: " << Capture(view);
+        }
     }
+    // The hints come as he meets what they teach: the Skylid first, where the play begins.
+    EXPECT_NE(State(arrival[0]).find("\"hintsShown\":[\"pickUp\""), std::string::npos) << State(arrival[0]);
+    EXPECT_NE(State(arrival[2]).find("\"guard\""), std::string::npos) << "the rain-men of the village: " << State(arrival[2]);
 
     // The last play frame is at the goal; the result tallies the light and grades the weather.
     EXPECT_EQ(Field(lastPlay, "area"), 2);

@@ -8,11 +8,11 @@ goal and the result screen back to the title. The recording replays with
 
     tools/steer/steer.py build/drizzleborne data tests/e2e/playthrough.txt
 
-With --ambush it walks the boy at the nearest rain-man again and again until his life runs
-out, then presses Enter on the game-over screen; over a data folder whose area 0 holds only
-the end-to-end game-over run's three rain-men, that makes its input:
+With --neglect it plays as a player who never swings the Skylid: he opens it once, as the
+tutorial's black rain makes him, walks each area's path and nothing else, until the rain-men
+have taken his life; then it presses Enter on the game-over screen. That is the input of the end-to-end game-over run:
 
-    tools/steer/steer.py --ambush build/drizzleborne DATA tests/e2e/gameover.txt
+    tools/steer/steer.py --neglect build/drizzleborne data tests/e2e/gameover.txt
 """
 import json
 import math
@@ -25,14 +25,13 @@ import time
 
 # Each area's way from its entrance to where it leads on (the changer or the goal).
 ROUTES = {
-    0: [(0, -238), (0, -230), (-55, -150), (-45, -60), (40, 20), (55, 110), (10, 190), (0, 250), (0, 292)],
+    0: [(-10, -244), (0, -230), (-55, -150), (-45, -60), (40, 20), (55, 110), (10, 190), (0, 250), (0, 292)],
     1: [(0, -235), (-150, -170), (-210, -20), (-150, 140), (-40, 220), (0, 255), (0, 292)],
     2: [(0, -235), (70, -160), (-60, -60), (60, 40), (-30, 130), (0, 200), (0, 240)],
 }
 HUNTERS = ("cloud", "rainyMan", "flyInsect")
 LAST_FRAME = 9000
 ENOUGH_LIGHT = 14  # past this the sun materials off the way are left
-THROW_REACH = 22  # the ambushed boy waits this near a rain-man for its water ball
 
 
 def wrap(angle):
@@ -206,14 +205,22 @@ def toward(s, px, pz, target):
     return keys
 
 
-class AmbushPilot:
-    """At the nearest rain-man, to within its throw, until the game is over; then Enter once
-    the game-over screen has shown. Standing in a called cloud's rain would take his life by
-    drops; the water balls knock him back out of it."""
+class NeglectPilot:
+    """Along each area's path and nothing more: the Skylid is picked up as he walks over it,
+    opened once against the tutorial's black rain (which would otherwise send him back under
+    the roof for ever) and never closed or swung. Stuck against something, he goes back a way,
+    jumping, and on again. Once the game is over, Enter when the game-over screen has shown."""
 
     def __init__(self):
         self.started = False
         self.over_since = None
+        self.area = -1
+        self.leg = 0
+        self.last_pos = None
+        self.stuck_since = 0
+        self.unstick_until = 0
+        self.jumped = -999
+        self.opened = False
         self.defeated = set()
 
     def decide(self, s):
@@ -230,15 +237,31 @@ class AmbushPilot:
                 self.over_since = f
             return {"Return"} if 46 <= f - self.over_since < 50 else set()
         boy = s.get("player")
-        men = [o["world"] for o in s.get("placed", []) if o["kind"] == "rainyMan"]
-        if boy is None or s.get("event") != "NoneGameEvent" or not men:
+        if boy is None or s.get("event") != "NoneGameEvent":
             return set()
+        if s["area"] != self.area:
+            self.area, self.leg = s["area"], 0
         px, _, pz = boy["position"]
-        w = min(men, key=lambda w: math.hypot(w[12] - px, w[14] - pz))
-        keys = toward(s, px, pz, (w[12], w[14]))
-        if math.hypot(w[12] - px, w[14] - pz) < THROW_REACH:
-            keys -= {"Up", "Down", "Left", "Right"}
-        return keys
+        route = ROUTES[self.area]
+        while self.leg < len(route) - 1 and math.hypot(route[self.leg][0] - px, route[self.leg][1] - pz) < 10:
+            self.leg += 1
+        if self.last_pos is None or math.hypot(px - self.last_pos[0], pz - self.last_pos[1]) > 4:
+            self.last_pos = (px, pz)
+            self.stuck_since = f
+        elif f - self.stuck_since > 90:
+            self.unstick_until = f + 60
+            self.stuck_since = f
+        keys = set()
+        if boy["state"] & 0xF000 == 0x1000 and not self.opened:
+            self.opened = True
+            keys.add("x")
+        if f < self.unstick_until:
+            # Back toward the way he came, jumping, then on again.
+            if f - self.jumped >= 30:
+                self.jumped = f
+                keys.add("space")
+            return keys | toward(s, px, pz, route[max(0, self.leg - 1)])
+        return keys | toward(s, px, pz, route[self.leg])
 
 
 def play(game, data, work, record, pilot):
@@ -289,20 +312,21 @@ def play(game, data, work, record, pilot):
 
 HEADERS = {
     False: "# The whole stage from the title to the result and back, played by tools/steer/steer.py and\n",
-    True: "# Title, then the boy steered at the three rain-men ahead of the entrance until his life runs out,\n"
-    "# then Enter on the game-over screen, played by tools/steer/steer.py --ambush and\n",
+    True: "# Title, then the committed stage walked along its path with the Skylid opened once and never\n"
+    "# swung until his life runs out, then Enter on the game-over screen, played by\n"
+    "# tools/steer/steer.py --neglect and\n",
 }
 
 
 def main():
-    ambush = sys.argv[1] == "--ambush"
-    game, data, out = sys.argv[1 + ambush:4 + ambush]
+    neglect = sys.argv[1] == "--neglect"
+    game, data, out = sys.argv[1 + neglect:4 + neglect]
     work = tempfile.mkdtemp(prefix="steer")
-    play(game, data, work, work + "/recorded.txt", AmbushPilot() if ambush else Pilot())
+    play(game, data, work, work + "/recorded.txt", NeglectPilot() if neglect else Pilot())
     # The script ends back on the title: the Escape that ended the game is left out.
     lines = [l for l in open(work + "/recorded.txt") if not l.startswith("#") and "Escape" not in l]
     with open(out, "w") as script:
-        script.write(HEADERS[ambush])
+        script.write(HEADERS[neglect])
         script.write("# recorded with --record; replay with --script %s --seed 5\n" % out)
         script.writelines(lines)
     shutil.rmtree(work)
