@@ -11,7 +11,8 @@
 namespace {
 
 // The committed stage played by someone who never swings the Skylid (tools/steer/steer.py
-// --neglect): he opens it against the tutorial's black rain and walks the path; the village's
+// --neglect, steering camera-relative): he opens it against the tutorial's black rain and walks
+// the path; the village's
 // insect keeps throwing him back toward its way in while the rain-men there call their clouds,
 // turn and throw their water, until his life is gone. Enter on the game-over screen goes back to
 // the title.
@@ -61,7 +62,8 @@ TEST_F(GameOverRun, NeverSwingingTheSkylidTheBoyLosesAllLifeAndEnterGoesToTheTit
     // was a little before the game-over began (it waits for the dimming, 24 frames, before Enter counts).
     const int shown = enter - 6;
     const int before = enter - 90;
-    std::vector<std::string> extra;
+    // He was played steering camera-relative.
+    std::vector<std::string> extra = {"--steering", "camera-relative"};
     for (int f : {before, shown}) {
         extra.push_back("--capture");
         extra.push_back(std::to_string(f) + ":" + Capture(f));

@@ -30,7 +30,7 @@ ROUTES = {
     2: [(0, -235), (70, -160), (-60, -60), (60, 40), (-30, 130), (0, 200), (0, 240)],
 }
 HUNTERS = ("cloud", "rainyMan", "flyInsect")
-LAST_FRAME = 9000
+LAST_FRAME = 14000
 ENOUGH_LIGHT = 14  # past this the sun materials off the way are left
 
 
@@ -264,13 +264,13 @@ class NeglectPilot:
         return keys | toward(s, px, pz, route[self.leg])
 
 
-def play(game, data, work, record, pilot):
+def play(game, data, work, record, pilot, options):
     """Runs the game once, steered by pilot, recording its input into record."""
     display = ":%d" % (90 + os.getpid() % 9)
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24"], stderr=subprocess.DEVNULL)
     time.sleep(1.5)
     env = dict(os.environ, DISPLAY=display, ALSOFT_DRIVERS="null")
-    args = [game, "--windowed", "--seed", "5", "--data", data, "--record", record]
+    args = [game, "--windowed", "--seed", "5", "--data", data, "--record", record] + options
     for f in range(2, LAST_FRAME, 2):
         args += ["--state", "%d:%s/s%d.json" % (f, work, f)]
     log = open(work + "/log.txt", "w")
@@ -322,12 +322,14 @@ def main():
     neglect = sys.argv[1] == "--neglect"
     game, data, out = sys.argv[1 + neglect:4 + neglect]
     work = tempfile.mkdtemp(prefix="steer")
-    play(game, data, work, work + "/recorded.txt", NeglectPilot() if neglect else Pilot())
+    # The neglectful player steers camera-relative: the arrows walk him the way he looks.
+    options = ["--steering", "camera-relative"] if neglect else []
+    play(game, data, work, work + "/recorded.txt", NeglectPilot() if neglect else Pilot(), options)
     # The script ends back on the title: the Escape that ended the game is left out.
     lines = [l for l in open(work + "/recorded.txt") if not l.startswith("#") and "Escape" not in l]
     with open(out, "w") as script:
         script.write(HEADERS[neglect])
-        script.write("# recorded with --record; replay with --script %s --seed 5\n" % out)
+        script.write("# recorded with --record; replay with --script %s --seed 5 %s\n" % (out, " ".join(options)))
         script.writelines(lines)
     shutil.rmtree(work)
     print("wrote", out)
