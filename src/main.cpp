@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     PlaySettings::Instance().steering = options.steering;
     PlaySettings::Instance().hints = options.hints;
     GameApp& app = GameApp::Instance();
-    if (app.Initialize(options)) {
+    if (options.headless ? app.InitializeHeadless(options) : app.Initialize(options)) {
         app.Run();
         app.Shutdown();
     }

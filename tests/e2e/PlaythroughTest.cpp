@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +17,8 @@ namespace {
 // rain-man and an insect, reaches the goal, and the result grades the weather he brought.
 class Playthrough : public e2e::RunFixture {
 protected:
+    std::string State(int frame) const { return states.at(frame - 1); }
+    double Field(int frame, const std::string& key) const { return e2e::JsonNumber(State(frame), key); }
     unsigned BoyState(int frame) const { return static_cast<unsigned>(Field(frame, "state")); }
     // How many objects of this kind the stage placed are still in the world.
     int Placed(int frame, const std::string& kind) const {
@@ -26,29 +28,22 @@ protected:
         for (auto at = json.find(key); at != std::string::npos; at = json.find(key, at + key.size())) ++n;
         return n;
     }
+
+    // Every frame's state, from a run without drawing.
+    std::vector<std::string> states;
 };
 
 constexpr int kStep = 10;
-// A picture every so often; each area is looked at in the first one after the boy has come in.
-constexpr int kShotStep = 50;
+// The script's last input is Enter on the result; the title is back well within this.
+constexpr int kAfterLastInput = 120;
+// A look at each area from behind the boy, this long after he arrives in it; and one at the
+// last area just as he has come in, looking the way he goes.
+constexpr int kViewAfterArrival = 200;
+constexpr int kArrivalLook = 10;
 constexpr unsigned kSkylidOpen = 0x2000;
 constexpr unsigned kHoldsSkylid = 0xF000;
 constexpr unsigned kAtGoal = 0x20;
 const std::vector<std::string> kHunters = {"cloud", "rainyMan", "flyInsect"};
-
-// The last frame the script acts in: the run goes on a little past it, back to the title.
-int LastScriptFrame(const std::string& script) {
-    int last = 0;
-    std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::size_t dash = line.find('-');
-        std::size_t space = line.find(' ');
-        std::size_t end = dash != std::string::npos && dash < space ? dash + 1 : 0;
-        last = std::max(last, std::atoi(line.c_str() + end));
-    }
-    return last;
-}
 
 // Warm, bright pixels in a rectangle: light, as the goal's column and the sun balls are.
 int WarmLight(const e2e::Picture& picture, int left, int top, int right, int bottom) {
@@ -62,20 +57,32 @@ int WarmLight(const e2e::Picture& picture, int left, int top, int right, int bot
     return n;
 }
 
+// The frame of a script's last line.
+int LastInputFrame(const std::string& script) {
+    std::istringstream lines(script);
+    int last = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int first = 0, through = 0;
+        int read = std::sscanf(line.c_str(), "%d-%d", &first, &through);
+        if (read >= 1) last = std::max(last, read == 2 ? through : first);
+    }
+    return last;
+}
+
 TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndBack) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/playthrough.txt");
     ASSERT_FALSE(script.empty());
-    const int kEnd = (LastScriptFrame(script) / kStep + 12) * kStep;
+    const int end = (LastInputFrame(script) + kAfterLastInput) / kStep * kStep;
     std::vector<int> frames;
-    for (int f = kStep; f <= kEnd; f += kStep) frames.push_back(f);
-    std::vector<std::string> captures;
-    for (int f = kShotStep; f <= kEnd; f += kShotStep) {
-        captures.push_back("--capture");
-        captures.push_back(std::to_string(f) + ":" + Capture(f));
-    }
+    for (int f = kStep; f <= end; f += kStep) frames.push_back(f);
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, script, frames, kEnd, &log, captures), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, end, &log,
+                             {"--headless", "--state-log", dir + "/states", "--digest", dir + "/headless.digest"}),
+              0)
+        << log;
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
+    states = e2e::ReadLines(dir + "/states");
+    ASSERT_EQ(states.size(), std::size_t(end));
 
     EXPECT_EQ(Field(kStep, "scene"), 1) << "the title first";
     // Scenes go title, play, result, title; the areas 0, 1, 2 in order, never back.
@@ -124,22 +131,33 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     EXPECT_GE(sun, 10) << "at least ten sun materials on the way";
     for (const std::string& kind : kHunters) EXPECT_GE(beaten[kind], 1) << "no " << kind << " was beaten";
     EXPECT_GE(life, 50) << "a careful run keeps most of his life";
-
-    // Each area from where he comes in: lit, not a fade; and from the start of the last one the
-    // goal's column of light stands over the hills ahead.
-    for (auto [area, frame] : arrival) {
-        int view = (frame / kShotStep + 1) * kShotStep;
-        EXPECT_EQ(Field(view - view % kStep, "area"), area) << view;
-        double brightness = e2e::MeanBrightness(Capture(view), 0, 0, 1280, 720);
-        EXPECT_GT(brightness, 30) << "the area is lit, not a dark screen: " << Capture(view);
-        EXPECT_LT(brightness, 225) << "the area shows, not a fade: " << Capture(view);
-        if (area == 2) {
-            EXPECT_GT(WarmLight(Captured(view), 440, 0, 840, 300), 150) << "the goal's light: " << Capture(view);
-        }
-    }
-    // The hints come as he meets what they teach: the Skylid first, where the play begins.
+    // The hints come as he meets what they teach: the Skylid first, where the play begins, and
+    // by the last area the village's rain-men.
     EXPECT_NE(State(arrival[0]).find("\"hintsShown\":[\"pickUp\""), std::string::npos) << State(arrival[0]);
-    EXPECT_NE(State(arrival[2]).find("\"guard\""), std::string::npos) << "the rain-men of the village: " << State(arrival[2]);
+    EXPECT_NE(State(arrival[2]).find("\"guard\""), std::string::npos) << State(arrival[2]);
+
+    // The same run drawn plays the same, frame by frame, and shows each area.
+    std::vector<std::string> captures = {"--digest", dir + "/drawn.digest", "--capture",
+                                         std::to_string(arrival[2] + kArrivalLook) + ":" +
+                                             Capture(arrival[2] + kArrivalLook)};
+    std::map<int, int> views;  // area -> frame
+    for (auto [area, frame] : arrival) {
+        views[area] = frame + kViewAfterArrival;
+        captures.push_back("--capture");
+        captures.push_back(std::to_string(views[area]) + ":" + Capture(views[area]));
+    }
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, end, &log, captures), 0) << log;
+    EXPECT_EQ(e2e::ReadLines(dir + "/drawn.digest"), e2e::ReadLines(dir + "/headless.digest"))
+        << "drawing the frames changed the game";
+    for (auto [area, frame] : views) {
+        EXPECT_EQ(Field(frame, "area"), area) << frame;
+        double brightness = e2e::MeanBrightness(Capture(frame), 0, 0, 1280, 720);
+        EXPECT_GT(brightness, 30) << "the area is lit, not a dark screen: " << Capture(frame);
+        EXPECT_LT(brightness, 225) << "the area shows, not a fade: " << Capture(frame);
+    }
+    // From the start of the last area the goal's column of light stands over the hills ahead.
+    EXPECT_GT(WarmLight(Captured(arrival[2] + kArrivalLook), 440, 0, 840, 300), 150)
+        << "the goal's light: " << Capture(arrival[2] + kArrivalLook);
 
     // The last play frame is at the goal; the result tallies the light and grades the weather.
     EXPECT_EQ(Field(lastPlay, "area"), 2);
@@ -156,7 +174,7 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     EXPECT_EQ(Field(graded, "shownCount"), sun) << "every sun material gathered is counted: " << State(graded);
     EXPECT_GE(Field(graded, "grade"), 1);
     EXPECT_LE(Field(graded, "grade"), 4);
-    EXPECT_EQ(Field(kEnd, "scene"), 1) << "Enter on the result goes back to the title";
+    EXPECT_EQ(Field(end, "scene"), 1) << "Enter on the result goes back to the title";
 }
 
 }  // namespace
