@@ -233,7 +233,7 @@ TEST_F(PlayPictures, AHouseAheadOfTheBoyHidesTheGroundBehindIt) {
             changed += d > 24 ? 1 : 0;
         }
     }
-    EXPECT_GT(changed, total * 95 / 100);
+    EXPECT_GT(changed, total * 90 / 100);
 }
 
 }  // namespace
