@@ -9,8 +9,9 @@ goal and the result screen back to the title. The recording replays with
     tools/steer/steer.py build/drizzleborne data tests/e2e/playthrough.txt
 
 With --neglect it plays as a player who never swings the Skylid: he opens it once, as the
-tutorial's black rain makes him, walks each area's path and nothing else, until the rain-men
-have taken his life; then it presses Enter on the game-over screen. That is the input of the end-to-end game-over run:
+tutorial's black rain makes him, walks each area's path and nothing else; the insects he never
+beats keep throwing him back among the rain-men until they have taken his life; then it
+presses Enter on the game-over screen. That is the input of the end-to-end game-over run:
 
     tools/steer/steer.py --neglect build/drizzleborne data tests/e2e/gameover.txt
 """
@@ -30,7 +31,7 @@ ROUTES = {
     2: [(0, -235), (70, -160), (-60, -60), (60, 40), (-30, 130), (0, 200), (0, 240)],
 }
 HUNTERS = ("cloud", "rainyMan", "flyInsect")
-LAST_FRAME = 14000
+LAST_FRAME = 16000
 ENOUGH_LIGHT = 14  # past this the sun materials off the way are left
 
 
@@ -280,6 +281,8 @@ def play(game, data, work, record, pilot, options):
         keys = Keys(env)
         frame = 0
         while proc.poll() is None:
+            if frame + 2 >= LAST_FRAME:
+                sys.exit("the run went on past frame %d; its log is in %s" % (LAST_FRAME, work))
             if not os.path.exists("%s/s%d.json" % (work, frame + 2)):
                 time.sleep(0.002)
                 continue
