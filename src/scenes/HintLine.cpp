@@ -73,9 +73,9 @@ std::string HintLine::Text(Hint hint) {
     static const char* const texts[kHints] = {
         "Walk onto the Skylid with {walk} to pick it up",
         "Soaked! Press {open} to open the Skylid: it keeps the rain off",
-        "The rain cloud hangs low: press {swing} to swing the closed Skylid at it",
-        "A rain-man! Swing at it with {swing}, or open the Skylid with {open} and hold {swing} to guard",
-        "The open Skylid glides: jump with {jump} and steer with {walk} on the way down",
+        "A rain cloud hangs low: swing the closed Skylid at it with {swing}",
+        "A rain-man! Swing at it with {swing}, or guard: {open} opens, then hold {swing}",
+        "The open Skylid glides: jump with {jump}, steer with {walk}",
     };
     return hint >= 0 && hint < kHints ? WithKeys(texts[hint]) : std::string();
 }

@@ -78,8 +78,9 @@ const AreaPlan& Plan(int area) {
          {},
          {},
          {{Landmark::Windmill, -150, 175, 1.5f}}},
-        // The village: fences along the way in, a cobbled square among its houses where the path
-        // turns north, and the bell tower over the roofs.
+        // The village: fences along the way in and on beyond the square (none beside it, where a
+        // soaked boy running for a roof would be caught between a fence and a cottage), a cobbled
+        // square among its houses where the path turns north, and the bell tower over the roofs.
         {{{0, -290, 0}, {0, -235, 0}, {-150, -170, 6}, {-210, -20, 14}, {-150, 140, 22},
           {-40, 220, 28}, {0, 255, 30}, {0, 290, 30}},
          {{-60, -110, 30, 3.844715f}, {-100, 60, 28, 19.315068f}, {150, -190, 30, 0}, {-150, -170, 26, 6},
@@ -90,7 +91,7 @@ const AreaPlan& Plan(int area) {
          23,
          {{-150, -170, 24}},
          {{1, 0.12f, 0.3f, 13}, {1, 0.12f, 0.3f, -13}, {1, 0.4f, 0.55f, 13}, {1, 0.4f, 0.55f, -13},
-          {2, 0.22f, 0.4f, 13}, {2, 0.22f, 0.4f, -13}, {2, 0.5f, 0.65f, 13}, {2, 0.5f, 0.65f, -13}},
+          {2, 0.5f, 0.65f, 13}, {2, 0.5f, 0.65f, -13}},
          {{Landmark::BellTower, -118, -45, 1}}},
         // The storm hills: two great stones flank the goal on its plateau.
         {{{0, -290, 0}, {0, -235, 0}, {70, -160, 8}, {-60, -60, 16}, {60, 40, 24}, {-30, 130, 32},
