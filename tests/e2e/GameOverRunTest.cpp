@@ -11,10 +11,9 @@
 namespace {
 
 // The committed stage played by someone who never swings the Skylid (tools/steer/steer.py
-// --neglect, steering camera-relative): he opens it against the tutorial's black rain and walks
-// the path; past the tutorial the insects he cannot beat keep throwing him back into the reach of
-// the rain-men about them, who call their clouds, turn and throw their water until his life is
-// gone.
+// --neglect, steering camera-relative): he opens it against the tutorial's black rain, closes it
+// beyond and walks the path; the insects he cannot beat keep throwing him back among the rain-men
+// and under their clouds until his life is gone.
 constexpr unsigned kDead = 0x10;
 constexpr unsigned kActing = 0x2;
 constexpr unsigned kSkylidClosed = 0x1000;
@@ -121,7 +120,10 @@ TEST_F(GameOverRun, NeverSwingingTheSkylidHeLosesAllLifeAndEnterGoesToTheTitle) 
     // The picture: the play darkened behind the "Game Over" caption risen to the middle.
     const int before = death - 18;
     const int shown = death + 37;
+    // Drawn again up to the caption: the play's scene at a quarter of its size, which is all the
+    // darkening needs and spares the long walk's drawing; the caption is drawn at full size.
     std::vector<std::string> extra = steering;
+    extra.insert(extra.end(), {"--render-scale", "0.25"});
     for (int f : {before, shown}) {
         extra.push_back("--capture");
         extra.push_back(std::to_string(f) + ":" + Capture(f));

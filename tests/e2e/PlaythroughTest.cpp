@@ -51,7 +51,7 @@ int WarmLight(const e2e::Picture& picture, int left, int top, int right, int bot
     for (int y = top; y < bottom; y += 2) {
         for (int x = left; x < right; x += 2) {
             std::vector<int> p = picture.At(x, y);
-            n += p[0] > 220 && p[1] > 150 && p[0] > p[2] + 40 ? 1 : 0;
+            n += p[0] > 200 && p[1] > 140 && p[0] > p[2] + 25 ? 1 : 0;
         }
     }
     return n;

@@ -8,10 +8,10 @@ goal and the result screen back to the title. The recording replays with
 
     tools/steer/steer.py build/drizzleborne data tests/e2e/playthrough.txt
 
-With --neglect it plays as a player who never swings the Skylid: he opens it once, as the
-tutorial's black rain makes him, walks each area's path and nothing else; the insects he never
-beats keep throwing him back among the rain-men until they have taken his life; then it
-presses Enter on the game-over screen. That is the input of the end-to-end game-over run:
+With --neglect it plays as a player who never swings the Skylid: he opens it where the
+tutorial's black rain makes him and closes it beyond, walks each area's path and nothing else;
+the insects he never beats keep throwing him back among the rain-men and under their clouds
+until they have taken his life; then it presses Enter on the game-over screen. That is the input of the end-to-end game-over run:
 
     tools/steer/steer.py --neglect build/drizzleborne data tests/e2e/gameover.txt
 """
@@ -54,10 +54,35 @@ class Keys:
         self.down = set(wanted)
 
 
-class Pilot:
+class RouteFollower:
+    """Walks an area's route leg by leg and notices when the boy is stuck against something."""
+
+    UNSTICK = 40  # frames spent getting loose
+
     def __init__(self):
         self.area = -1
         self.leg = 0
+        self.last_pos = None
+        self.stuck_since = 0
+        self.unstick_until = 0
+
+    def follow(self, f, px, pz):
+        """Moves on to the next leg once near this one; True while getting loose."""
+        route = ROUTES[self.area]
+        while self.leg < len(route) - 1 and math.hypot(route[self.leg][0] - px, route[self.leg][1] - pz) < 10:
+            self.leg += 1
+        if self.last_pos is None or math.hypot(px - self.last_pos[0], pz - self.last_pos[1]) > 4:
+            self.last_pos = (px, pz)
+            self.stuck_since = f
+        elif f - self.stuck_since > 90:
+            self.unstick_until = f + self.UNSTICK
+            self.stuck_since = f
+        return f < self.unstick_until
+
+
+class Pilot(RouteFollower):
+    def __init__(self):
+        super().__init__()
         self.started = False
         self.pressed = {}  # key -> frame it was last tapped
         self.defeated = set()
@@ -65,9 +90,6 @@ class Pilot:
         self.skipped_suns = []
         self.sun_target = None
         self.sun_since = 0
-        self.last_pos = None
-        self.stuck_since = 0
-        self.unstick_until = 0
 
     def tap(self, frame, key, gap=12):
         if frame - self.pressed.get(key, -999) < gap:
@@ -171,19 +193,11 @@ class Pilot:
                     self.sun_target = near
                     self.sun_since = f
                 target = near
-        route = ROUTES[self.area]
-        while self.leg < len(route) - 1 and math.hypot(route[self.leg][0] - px, route[self.leg][1] - pz) < 10:
-            self.leg += 1
+        stuck = self.follow(f, px, pz)
         if target is None:
-            target = route[self.leg]
+            target = ROUTES[self.area][self.leg]
         # Stuck against something: jump and sidestep for a moment.
-        if self.last_pos is None or math.hypot(px - self.last_pos[0], pz - self.last_pos[1]) > 4:
-            self.last_pos = (px, pz)
-            self.stuck_since = f
-        elif f - self.stuck_since > 90:
-            self.unstick_until = f + 40
-            self.stuck_since = f
-        if f < self.unstick_until:
+        if stuck:
             keys |= {"Up", "Right"}
             keys |= self.tap(f, "space", 30)
             return keys
@@ -206,23 +220,28 @@ def toward(s, px, pz, target):
     return keys
 
 
-class NeglectPilot:
+class NeglectPilot(RouteFollower):
     """Along each area's path and nothing more: the Skylid is picked up as he walks over it,
-    opened once against the tutorial's black rain (which would otherwise send him back under
-    the roof for ever) and never closed or swung. Stuck against something, he goes back a way,
-    jumping, and on again. Once the game is over, Enter when the game-over screen has shown."""
+    opened against the tutorial's black rain (which would otherwise send him back under the
+    roof for ever), closed again beyond it and never swung. Stuck against something, he goes
+    back a way, jumping, and on again. Once the game is over, Enter when the game-over screen
+    has shown."""
+
+    UNSTICK = 60
 
     def __init__(self):
+        super().__init__()
         self.started = False
         self.over_since = None
-        self.area = -1
-        self.leg = 0
-        self.last_pos = None
-        self.stuck_since = 0
-        self.unstick_until = 0
         self.jumped = -999
-        self.opened = False
+        self.pressed = {}
         self.defeated = set()
+
+    def tap(self, frame, key, gap=20):
+        if frame - self.pressed.get(key, -999) < gap:
+            return set()
+        self.pressed[key] = frame
+        return {key}
 
     def decide(self, s):
         f = s["frame"]
@@ -243,20 +262,14 @@ class NeglectPilot:
         if s["area"] != self.area:
             self.area, self.leg = s["area"], 0
         px, _, pz = boy["position"]
+        stuck = self.follow(f, px, pz)
         route = ROUTES[self.area]
-        while self.leg < len(route) - 1 and math.hypot(route[self.leg][0] - px, route[self.leg][1] - pz) < 10:
-            self.leg += 1
-        if self.last_pos is None or math.hypot(px - self.last_pos[0], pz - self.last_pos[1]) > 4:
-            self.last_pos = (px, pz)
-            self.stuck_since = f
-        elif f - self.stuck_since > 90:
-            self.unstick_until = f + 60
-            self.stuck_since = f
         keys = set()
-        if boy["state"] & 0xF000 == 0x1000 and not self.opened:
-            self.opened = True
-            keys.add("x")
-        if f < self.unstick_until:
+        # Open against the tutorial's black rain, closed again beyond it, where he walks faster.
+        holds = boy["state"] & 0xF000
+        if holds == 0x1000 and self.area == 0 or holds == 0x2000 and self.area > 0:
+            keys |= self.tap(f, "x")
+        if stuck:
             # Back toward the way he came, jumping, then on again.
             if f - self.jumped >= 30:
                 self.jumped = f
@@ -315,9 +328,9 @@ def play(game, data, work, record, pilot, options):
 
 HEADERS = {
     False: "# The whole stage from the title to the result and back, played by tools/steer/steer.py and\n",
-    True: "# Title, then the committed stage walked along its path with the Skylid opened once and never\n"
-    "# swung until his life runs out, then Enter on the game-over screen, played by\n"
-    "# tools/steer/steer.py --neglect and\n",
+    True: "# Title, then the committed stage walked along its path with the Skylid opened in the tutorial,\n"
+    "# closed beyond it and never swung, until his life runs out, then Enter on the game-over screen,\n"
+    "# played by tools/steer/steer.py --neglect and\n",
 }
 
 
