@@ -93,7 +93,7 @@ TEST_F(FirstMinutes, SteppingOutSoakedTheHintSaysHowToOpenTheSkylidAndThenHowToG
     ASSERT_GT(pickedUp, 0) << "he picked up the Skylid on his way out";
     ASSERT_GT(soaked, pickedUp) << "the black rain soaked him";
     EXPECT_GE(openHint, soaked) << "the open hint came with the soaking";
-    EXPECT_LE(openHint, soaked + 4);
+    EXPECT_LE(openHint, soaked + 24) << "once the pick-up line, done with, had faded";
     ASSERT_GT(opened, openHint);
     EXPECT_GT(glideHint, opened) << "jumping with it open, he glided";
     // Each showed once: neither comes back after it has gone.

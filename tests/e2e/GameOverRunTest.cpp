@@ -75,6 +75,7 @@ TEST_F(GameOverRun, NeverSwingingTheSkylidHeLosesAllLifeAndEnterGoesToTheTitle) 
     int death = 0;
     double life = 100;
     int balls = 0;
+    int drops = 0;
     bool opened = false;
     for (int f = 2; f <= kLongest && death == 0; ++f) {
         if (field(f, "scene") != 2 || std::isnan(field(f, "life"))) continue;
@@ -87,6 +88,7 @@ TEST_F(GameOverRun, NeverSwingingTheSkylidHeLosesAllLifeAndEnterGoesToTheTitle) 
         bool step = lost == 0 || lost == 1 || lost == 10 || (now == 0 && lost > 0 && lost < 10);
         ASSERT_TRUE(step) << "frame " << f << " lost " << lost;
         balls += lost == 10 ? 1 : 0;
+        drops += lost == 1 ? 1 : 0;
         life = now;
         if (now == 0) {
             death = f;
@@ -97,7 +99,9 @@ TEST_F(GameOverRun, NeverSwingingTheSkylidHeLosesAllLifeAndEnterGoesToTheTitle) 
     ASSERT_GT(death, 0) << "he never died";
     EXPECT_TRUE(opened) << "he opened it against the black rain";
     EXPECT_GE(field(death, "area"), 1) << "past the tutorial";
-    EXPECT_GE(balls, 5) << "the water balls did most of it";
+    // With the Skylid closed the called clouds' rain wears him down, and the water balls help.
+    EXPECT_GE(drops, 20);
+    EXPECT_GE(balls, 1);
     EXPECT_TRUE(static_cast<unsigned>(field(death, "state")) & kDead) << state(death);
     EXPECT_TRUE(inGameOver(death)) << state(death);
     EXPECT_EQ(field(death, "control"), 0);
