@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Messages.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, long long min, long long max, long long& value) {
@@ -35,8 +37,9 @@ std::string FromHere(const std::string& path) {
 
 const char* RunOptions::Usage() {
     return "Usage: drizzleborne [options]\n"
-           "  --windowed            play in a 1280x720 window without asking\n"
-           "  --fullscreen          play full screen without asking\n"
+           "  --windowed            play in a window for this run, without asking\n"
+           "  --fullscreen          play full screen for this run, without asking\n"
+           "  --language L          speak L (auto, en or ja) for this run\n"
            "  --data DIR            read the game's data from DIR (without it: DRIZZLEBORNE_DATA,\n"
            "                        then the installed data, then ./data, then the working folder)\n"
            "  --editor              start in the level editor on the first area instead of\n"
@@ -68,21 +71,26 @@ const char* RunOptions::Usage() {
            "                        after him) or camera-relative (the arrows walk him that way on\n"
            "                        the screen and the camera follows gently behind)\n"
            "  --no-hints            no lines at the bottom of the screen teaching the controls\n"
+           "  --version             print the version\n"
            "  --help                show this text\n"
+           "Settings are kept in $XDG_CONFIG_HOME/drizzleborne/settings.ini (see README).\n"
            "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
-           "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
-           "Left Up Right Down A-Z 0-9, buttons LButton RButton MButton. A script's own gamepad:\n"
-           "'5 pad plug', '10 pad press start', '20-80 pad hold a', '20-80 pad axis leftx 32767',\n"
-           "'90 pad unplug', with SDL's button and axis names.\n";
+           "'400-420 hold RButton', '430 wheel -120', '900 close', '500 focus lost',\n"
+           "'600 resize 960 720'; keys: Return Escape Space Left Up Right Down A-Z 0-9 F1-F12\n"
+           "and the others' names (LShift, Comma, Pause...), buttons LButton RButton MButton.\n"
+           "'use pause': Escape in play pauses, as for a player (else it leaves at once);\n"
+           "'use bindings': the keys go through the player's key bindings. A script's own\n"
+           "gamepad: '5 pad plug', '10 pad press start', '20-80 pad hold a',\n"
+           "'20-80 pad axis leftx 32767', '90 pad unplug', with SDL's button and axis names.\n";
 }
 
-std::optional<float> RunOptions::FixedRenderScale() const {
+std::optional<float> RunOptions::FixedRenderScale(std::optional<float> setting) const {
     if (renderScaleAuto) return std::nullopt;
     if (renderScale.has_value()) return renderScale;
     bool scripted = !scriptPath.empty() || frames > 0 || noPace || !captures.empty() || !windowCaptures.empty() ||
                     !states.empty();
     if (scripted) return 1.0f;
-    return std::nullopt;
+    return setting;
 }
 
 bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -90,7 +98,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
         std::string option = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
-                error = option + " needs a value";
+                error = TranslateFormat("%s needs a value", {option});
                 return false;
             }
             out = argv[++i];
@@ -110,18 +118,27 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             hints = false;
         } else if (option == "--steering") {
             if (!value(text)) return false;
-            if (text == "classic") {
-                steering = Steering::Classic;
-            } else if (text == "camera-relative") {
-                steering = Steering::CameraRelative;
+            if (text == "classic" || text == "camera-relative") {
+                cameraRelativeSteering = text == "camera-relative";
             } else {
-                error = "--steering takes classic or camera-relative, not '" + text + "'";
+                error = TranslateFormat("--steering takes classic or camera-relative, not '%s'", {text});
                 return false;
             }
         } else if (option == "--headless") {
             headless = true;
         } else if (option == "--help" || option == "-h") {
             help = true;
+        } else if (option == "--version") {
+            version = true;
+        } else if (option == "--headless") {
+            headless = true;
+        } else if (option == "--language") {
+            if (!value(text)) return false;
+            if (text != "auto" && text != "en" && text != "ja") {
+                error = TranslateFormat("--language takes auto, en or ja, not '%s'", {text});
+                return false;
+            }
+            language = text;
         } else if (option == "--data") {
             if (!value(dataDir)) return false;
         } else if (option == "--script") {
@@ -139,14 +156,14 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--seed") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 0, 0xFFFFFFFFll, number)) {
-                error = "--seed takes a number from 0 to 4294967295, not '" + text + "'";
+                error = TranslateFormat("--seed takes a number from 0 to 4294967295, not '%s'", {text});
                 return false;
             }
             seed = static_cast<std::uint32_t>(number);
         } else if (option == "--frames") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 1, 1 << 30, number)) {
-                error = "--frames takes a positive number, not '" + text + "'";
+                error = TranslateFormat("--frames takes a positive number, not '%s'", {text});
                 return false;
             }
             frames = static_cast<int>(number);
@@ -160,7 +177,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             char* end = nullptr;
             float scale = std::strtof(text.c_str(), &end);
             if (text.empty() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
-                error = "--render-scale takes 'auto' or a number from 0.25 to 1, not '" + text + "'";
+                error = TranslateFormat("--render-scale takes 'auto' or a number from 0.25 to 1, not '%s'", {text});
                 return false;
             }
             renderScale = scale;
@@ -169,22 +186,18 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             if (!value(text)) return false;
             std::pair<int, std::string> entry;
             if (!ParseFrameFile(text, entry)) {
-                error = option + " takes FRAME:FILE with a frame from 1, not '" + text + "'";
+                error = TranslateFormat("%s takes FRAME:FILE with a frame from 1, not '%s'", {option, text});
                 return false;
             }
             entry.second = FromHere(entry.second);
             (option == "--capture" ? captures : option == "--state" ? states : windowCaptures).push_back(entry);
         } else {
-            error = "unknown option '" + option + "' (see --help)";
+            error = TranslateFormat("unknown option '%s' (see --help)", {option});
             return false;
         }
     }
     if (headless && frames == 0 && scriptPath.empty()) {
-        error = "--headless needs --frames or --script: nobody could play or close it";
-        return false;
-    }
-    if (headless && frames == 0 && scriptPath.empty()) {
-        error = "--headless needs --frames or --script: nobody could play or close it";
+        error = Translate("--headless needs --frames or --script: nobody could play or close it");
         return false;
     }
     return true;

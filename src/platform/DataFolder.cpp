@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Messages.h"
+
 const std::vector<std::string>& DataFolder::RequiredFolders() {
     static const std::vector<std::string> folders = {"FxFiles", "Resources", "Stage"};
     return folders;
@@ -32,31 +34,31 @@ DataFolderChoice DataFolder::Find(const std::string& option, const char* environ
     } else if (environment != nullptr && *environment != '\0') {
         candidates.push_back({environment, "DRIZZLEBORNE_DATA"});
     } else {
-        if (!installed.empty()) candidates.push_back({installed, "the installed data"});
+        if (!installed.empty()) candidates.push_back({installed, Translate("the installed data")});
         candidates.push_back({"data", "./data"});
-        candidates.push_back({".", "the working directory"});
+        candidates.push_back({".", Translate("the working directory")});
     }
-    std::string report = "The game's data was not found. Looked in:\n";
+    std::string report = std::string(Translate("The game's data was not found. Looked in:")) + "\n";
     for (const Candidate& candidate : candidates) {
         std::error_code error;
         std::filesystem::path absolute = std::filesystem::absolute(candidate.path, error);
         std::string shown = error ? candidate.path : absolute.lexically_normal().string();
         if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
         if (!std::filesystem::is_directory(candidate.path, error)) {
-            report += "  " + shown + " (" + candidate.from + "): no such folder\n";
+            report += "  " + TranslateFormat("%s (%s): no such folder", {shown, candidate.from}) + "\n";
             continue;
         }
         std::vector<std::string> missing = Missing(candidate.path);
         if (missing.empty()) {
             return DataFolderChoice{candidate.path, ""};
         }
-        report += "  " + shown + " (" + candidate.from + "): missing";
+        std::string lacking;
         for (const std::string& file : missing) {
-            report += " " + file;
+            lacking += (lacking.empty() ? "" : " ") + file;
         }
-        report += "\n";
+        report += "  " + TranslateFormat("%s (%s): missing %s", {shown, candidate.from, lacking}) + "\n";
     }
-    report += "Name the data folder with --data DIR or DRIZZLEBORNE_DATA, or reinstall the game.";
+    report += Translate("Name the data folder with --data DIR or DRIZZLEBORNE_DATA, or reinstall the game.");
     return DataFolderChoice{"", report};
 }
 

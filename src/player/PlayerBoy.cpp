@@ -6,8 +6,9 @@
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
-#include "app/PlaySettings.h"
+#include "app/PlayerSettings.h"
 #include "app/ZeroFilled.h"
+#include "platform/Messages.h"
 #include "platform/Win32.h"
 #include "effects/Ripples.h"
 #include "enemies/UnBreakDamage.h"
@@ -71,7 +72,9 @@ PlayerBoy::PlayerBoy() {
     boyMesh = std::make_shared<Velokit::CSkinMesh>();
     // Without his mesh he still plays, unseen; the player is told, as for every mesh.
     const std::string path = "Resources/Mesh/Boy/Boy.xed.x";
-    if (!boyMesh->Load(path)) MessageBoxA(nullptr, (path + "が開けませんでした").c_str(), "Error", MB_OK);
+    if (!boyMesh->Load(path)) {
+        MessageBoxA(nullptr, TranslateFormat("Cannot open %s", {path}).c_str(), Translate("Error"), MB_OK);
+    }
     meshObject.SetMesh(boyMesh);
     meshObject.BindAnimator(animator);
     animator.ChangeAnimation("CloseSkylidStand", 1.0, 1.0f, 0.0);
@@ -309,7 +312,7 @@ void PlayerBoy::FollowCamera() {
     Velokit::Camera* camera = GameContext::Instance().camera;
     if (camera == nullptr) return;
     D3DXVECTOR3 facing = Flat(Row(world, 2));
-    if (PlaySettings::Instance().steering == Steering::CameraRelative) {
+    if (PlayerSettings::Instance().CameraRelativeSteering()) {
         FollowGentlyBehind(*camera);
     } else {
         D3DXVECTOR3 right = Flat(Row(camera->world, 0));

@@ -3,42 +3,40 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/ActionKeys.h"
 #include "app/GameContext.h"
 #include "app/GraphicsDevice.h"
-#include "app/PlaySettings.h"
+#include "app/PlayerSettings.h"
 #include "enemies/RainCloud.h"
 #include "enemies/RainyMan.h"
+#include "platform/Messages.h"
 #include "player/PlayerBoy.h"
 #include "player/Skylid.h"
+#include "scenes/ScreenPicture.h"
 #include "world/ObjectId.h"
 
 namespace {
 
-constexpr int kFontHeight = 30;
 // The moments: the Skylid lying this near, a rain cloud this low and near over him, a rain-man
 // this near.
 constexpr float kSkylidNear = 45.0f;
 constexpr float kCloudAcross = 22.0f;
 constexpr float kCloudAbove = 14.0f;
 constexpr float kRainManNear = 60.0f;
-// Warm white letters in a dark blue halo, as the title's prompts are painted.
+// Warm white, as the menus write.
 constexpr D3DCOLOR kLetters = 0x00FFF6DCu;
-constexpr D3DCOLOR kHalo = 0x0014203Au;
-constexpr int kHaloAlpha = 200;
 
-// Puts the player's key for each action where the text names it.
-std::string WithKeys(std::string text) {
-    const struct {
-        const char* mark;
-        Action action;
-    } keys[] = {{"{walk}", Action::Walk}, {"{jump}", Action::Jump}, {"{swing}", Action::Swing}, {"{open}", Action::OpenSkylid}};
-    for (const auto& key : keys) {
-        for (auto at = text.find(key.mark); at != std::string::npos; at = text.find(key.mark)) {
-            text.replace(at, std::char_traits<char>::length(key.mark), KeyName(key.action));
-        }
-    }
-    return text;
+std::string KeyOf(PlayAction action) {
+    return KeyDisplayName(PlayerSettings::Instance().Current().keys.KeyFor(action));
+}
+
+// The four walking keys by name, or "the arrow keys" while they are the arrows.
+std::string WalkingKeys() {
+    const PlayAction walks[] = {PlayAction::WalkForward, PlayAction::WalkBack, PlayAction::WalkLeft, PlayAction::WalkRight};
+    const KeyBindings& keys = PlayerSettings::Instance().Current().keys;
+    bool arrows = std::all_of(std::begin(walks), std::end(walks),
+                              [&](PlayAction a) { return keys.KeyFor(a) == KeyBindings::UsualKey(a); });
+    if (arrows) return Translate("the arrow keys");
+    return TranslateFormat("%s, %s, %s and %s", {KeyOf(walks[0]), KeyOf(walks[1]), KeyOf(walks[2]), KeyOf(walks[3])});
 }
 
 float FlatDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
@@ -55,29 +53,27 @@ bool Any(std::uint32_t group, std::uint32_t id, const std::function<bool(ObjectB
 
 }  // namespace
 
-HintLine::HintLine() {
-    D3DXCreateFontA(GraphicsDevice::Instance().Device(), kFontHeight, 0, FW_BOLD, 1, 0, DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans", &font);
-}
-
-HintLine::~HintLine() {
-    if (font != nullptr) font->Release();
-}
-
 const char* HintLine::Name(Hint hint) {
     static const char* const names[kHints] = {"pickUp", "open", "swing", "guard", "glide"};
     return hint >= 0 && hint < kHints ? names[hint] : "";
 }
 
 std::string HintLine::Text(Hint hint) {
-    static const char* const texts[kHints] = {
-        "Walk onto the Skylid with {walk} to pick it up",
-        "Soaked! Press {open} to open the Skylid: it keeps the rain off",
-        "A rain cloud hangs low: swing the closed Skylid at it with {swing}",
-        "A rain-man! Swing at it with {swing}, or guard: {open} opens, then hold {swing}",
-        "The open Skylid glides: jump with {jump}, steer with {walk}",
-    };
-    return hint >= 0 && hint < kHints ? WithKeys(texts[hint]) : std::string();
+    switch (hint) {
+    case PickUp:
+        return TranslateFormat("Walk onto the Skylid with %s to pick it up", {WalkingKeys()});
+    case Open:
+        return TranslateFormat("Soaked! Press %s to open the Skylid: it keeps the rain off", {KeyOf(PlayAction::Skylid)});
+    case Swing:
+        return TranslateFormat("A rain cloud hangs low: swing the closed Skylid at it with %s", {KeyOf(PlayAction::Swing)});
+    case Guard:
+        return TranslateFormat("A rain-man! Swing at it with %1$s, or guard: %2$s opens, then hold %1$s",
+                               {KeyOf(PlayAction::Swing), KeyOf(PlayAction::Skylid)});
+    case Glide:
+        return TranslateFormat("The open Skylid glides: jump with %s, steer with %s", {KeyOf(PlayAction::Jump), WalkingKeys()});
+    default:
+        return std::string();
+    }
 }
 
 bool HintLine::Due(Hint hint, const PlayerBoy& boy) {
@@ -136,7 +132,7 @@ void HintLine::Show(Hint hint) {
 }
 
 void HintLine::Update() {
-    if (!PlaySettings::Instance().hints) return;
+    if (!PlayerSettings::Instance().Hints()) return;
     const PlayerSlot* slot = GameContext::Instance().player;
     const PlayerBoy* boy = slot != nullptr ? slot->boy : nullptr;
     bool playing = boy != nullptr && slot->control == 1;
@@ -168,23 +164,14 @@ int HintLine::Alpha() const {
     return static_cast<int>(255.0f * std::clamp(std::min(in, out), 0.0f, 1.0f));
 }
 
+// Centred in its band in the menus' letters and shadow, which the HUD's widgets before it leave
+// alone.
 void HintLine::Draw() {
-    if (current == None || font == nullptr) return;
-    ID3DXSprite* sprite = GraphicsDevice::Instance().Sprite();
-    // The widgets before it leave their own placement on the batch.
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    sprite->SetTransform(&identity);
-    int alpha = Alpha();
-    auto argb = [](D3DCOLOR rgb, int a) { return static_cast<D3DCOLOR>(a) << 24 | rgb; };
-    const int top = kTop + (kHeight - kFontHeight) / 2;
-    for (int dy = -2; dy <= 2; dy += 2) {
-        for (int dx = -2; dx <= 2; dx += 2) {
-            if (dx == 0 && dy == 0) continue;
-            RECT halo{dx, top + dy, 1280 + dx, top + kFontHeight + dy};
-            font->DrawTextA(sprite, text.c_str(), -1, &halo, DT_CENTER | DT_NOCLIP, argb(kHalo, alpha * kHaloAlpha / 255));
-        }
-    }
-    RECT line{0, top, 1280, top + kFontHeight};
-    font->DrawTextA(sprite, text.c_str(), -1, &line, DT_CENTER | DT_NOCLIP, argb(kLetters, alpha));
+    if (current == None) return;
+    ID3DXFont* font = GraphicsDevice::Instance().MenuFont();
+    int width = 0;
+    int height = 0;
+    MeasureText(font, text.c_str(), width, height);
+    int top = kTop + (kHeight - height) / 2;
+    DrawShadowedText(font, text.c_str(), 640 - width / 2, top, static_cast<D3DCOLOR>(Alpha()) << 24 | kLetters);
 }

@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "platform/D3DXFont.h"
 #include "scenes/UserInterfaceBase.h"
 
 class PlayerBoy;
@@ -26,9 +25,6 @@ public:
     static constexpr int kTop = 572;
     static constexpr int kHeight = 44;
 
-    HintLine();
-    ~HintLine() override;
-
     // Notes the moments that come for hints not shown yet; the first waiting one is shown as
     // soon as the line is free.
     void Update() override;
@@ -38,7 +34,7 @@ public:
 
     Hint Current() const { return current; }
     bool Shown(Hint hint) const { return shown[hint]; }
-    // The words of a hint, with the player's keys in them.
+    // The words of a hint in the player's language, with the keys he has bound in them.
     static std::string Text(Hint hint);
     // The state file's name of a hint.
     static const char* Name(Hint hint);
@@ -50,7 +46,6 @@ private:
     static bool Done(Hint hint, const PlayerBoy& boy);
     int Alpha() const;
 
-    ID3DXFont* font = nullptr;
     std::array<bool, kHints> shown{};
     std::array<bool, kHints> waiting{};
     Hint current = None;

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/Messages.h"
+
 namespace {
 
 bool WriteAll(int fd, std::string_view text) {
@@ -82,17 +84,18 @@ private:
 
 bool SaveFile(const std::string& path, std::string_view text, std::ostream& messages) {
     auto fail = [&](const char* step) {
-        messages << "Could not save " << path << " (" << step << ": " << std::strerror(errno)
-                 << "); the previous file is unchanged\n";
+        messages << TranslateFormat("Could not save %s (%s: %s); the previous file is unchanged",
+                                    {path, Translate(step), std::strerror(errno)})
+                 << "\n";
         return false;
     };
 
     TemporaryFile temporary(path);
-    if (!temporary.Create()) return fail("creating a temporary file");
-    if (!WriteAll(temporary.fd, text) || ::fsync(temporary.fd) != 0) return fail("writing");
-    if (!temporary.Close()) return fail("writing");
-    if (!KeepBackup(path, path + ".bak")) return fail("keeping the backup");
-    if (!temporary.RenameTo(path)) return fail("replacing the file");
+    if (!temporary.Create()) return fail(ToTranslate("creating a temporary file"));
+    if (!WriteAll(temporary.fd, text) || ::fsync(temporary.fd) != 0) return fail(ToTranslate("writing"));
+    if (!temporary.Close()) return fail(ToTranslate("writing"));
+    if (!KeepBackup(path, path + ".bak")) return fail(ToTranslate("keeping the backup"));
+    if (!temporary.RenameTo(path)) return fail(ToTranslate("replacing the file"));
     SyncDirectory(DirectoryOf(path));
     return true;
 }

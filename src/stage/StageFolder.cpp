@@ -2,23 +2,15 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/UserFolders.h"
 
 namespace fs = std::filesystem;
 
 std::string StageFolder::UserFolder() {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return (fs::path(xdg) / "drizzleborne").string();
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return (fs::path(home) / ".local/share/drizzleborne").string();
-    }
-    return "";
+    return UserDataFolder();
 }
 
 bool StageFolder::IsWritable(const std::string& stageFile) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,19 +53,21 @@ TEST(RunOptions, HeadlessNeedsFramesOrAScript) {
     }
 }
 
+// Without them the settings choose; with them they hold for this run.
 TEST(RunOptions, SteeringAndHintsAreChosenOnTheCommandLine) {
     const struct {
         std::vector<const char*> argv;
         bool ok;
-        Steering steering;
-        bool hints;
+        std::optional<bool> cameraRelative;
+        std::optional<bool> hints;
     } cases[] = {
-        {{"drizzleborne"}, true, Steering::Classic, true},
-        {{"drizzleborne", "--steering", "camera-relative"}, true, Steering::CameraRelative, true},
-        {{"drizzleborne", "--steering", "camera-relative", "--steering", "classic"}, true, Steering::Classic, true},
-        {{"drizzleborne", "--no-hints"}, true, Steering::Classic, false},
-        {{"drizzleborne", "--steering", "sideways"}, false, Steering::Classic, true},
-        {{"drizzleborne", "--steering"}, false, Steering::Classic, true},
+        {{"drizzleborne"}, true, std::nullopt, std::nullopt},
+        {{"drizzleborne", "--steering", "camera-relative"}, true, true, std::nullopt},
+        {{"drizzleborne", "--steering", "camera-relative", "--steering", "classic"}, true, false,
+         std::nullopt},
+        {{"drizzleborne", "--no-hints"}, true, std::nullopt, false},
+        {{"drizzleborne", "--steering", "sideways"}, false, std::nullopt, std::nullopt},
+        {{"drizzleborne", "--steering"}, false, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         RunOptions options;
@@ -74,8 +77,29 @@ TEST(RunOptions, SteeringAndHintsAreChosenOnTheCommandLine) {
             EXPECT_NE(error.find("--steering"), std::string::npos) << error;
             continue;
         }
-        EXPECT_EQ(options.steering, c.steering) << c.argv.back();
+        EXPECT_EQ(options.cameraRelativeSteering, c.cameraRelative) << c.argv.back();
         EXPECT_EQ(options.hints, c.hints) << c.argv.back();
+    }
+}
+
+TEST(RunOptions, VersionAndLanguage) {
+    std::vector<const char*> argv = {"drizzleborne", "--version", "--language", "ja"};
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
+    EXPECT_TRUE(options.version);
+    EXPECT_EQ(options.language, "ja");
+
+    RunOptions none;
+    std::vector<const char*> plain = {"drizzleborne"};
+    ASSERT_TRUE(none.Parse(1, plain.data(), error));
+    EXPECT_EQ(none.language, "") << "without it the settings choose";
+
+    for (const char* bad : {"fr", "", "JA"}) {
+        std::vector<const char*> wrong = {"drizzleborne", "--language", bad};
+        RunOptions refused;
+        EXPECT_FALSE(refused.Parse(3, wrong.data(), error)) << bad;
+        EXPECT_NE(error.find("--language takes auto, en or ja"), std::string::npos) << error;
     }
 }
 

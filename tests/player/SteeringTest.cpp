@@ -6,7 +6,7 @@
 
 #include "BoyStage.h"
 #include "app/GameContext.h"
-#include "app/PlaySettings.h"
+#include "app/PlayerSettings.h"
 
 namespace player_test {
 namespace {
@@ -16,12 +16,12 @@ namespace {
 class Steering : public BoyStage {
 protected:
     void TearDown() override {
-        PlaySettings::Instance().steering = ::Steering::Classic;
+        PlayerSettings::Instance().Current().cameraRelativeSteering = false;
         BoyStage::TearDown();
     }
     // Plays the legs (each a script of `frames` frames), then lets him come to rest.
-    std::vector<D3DXVECTOR3> Walk(::Steering steering, const std::vector<std::string>& legs, int frames) {
-        PlaySettings::Instance().steering = steering;
+    std::vector<D3DXVECTOR3> Walk(bool cameraRelative, const std::vector<std::string>& legs, int frames) {
+        PlayerSettings::Instance().Current().cameraRelativeSteering = cameraRelative;
         Spawn(D3DXVECTOR3(0, 0, 0));
         Velokit::Camera& camera = *GameContext::Instance().camera;
         camera.LookAlong(Facing());
@@ -53,7 +53,7 @@ constexpr int kLeg = 60;
 // each at a right angle to the one before, and he comes back to where he started; the camera
 // never turns.
 TEST_F(Steering, CameraRelativeArrowsWalkASquare) {
-    std::vector<D3DXVECTOR3> c = Walk(::Steering::CameraRelative,
+    std::vector<D3DXVECTOR3> c = Walk(true,
                                       {"1-60 hold Up", "1-60 hold Right", "1-60 hold Down", "1-60 hold Left"}, kLeg);
     for (float yaw : yaws) ASSERT_FLOAT_EQ(yaw, startYaw) << "the camera stays";
     // Up walks away from the camera (+z), Right to its right (+x), and so on round.
@@ -72,13 +72,13 @@ TEST_F(Steering, CameraRelativeArrowsWalkASquare) {
 // turns into each new leg).
 TEST_F(Steering, ClassicWalksTheSquareWithUpAndTheCameraTurned) {
     std::vector<D3DXVECTOR3> curl =
-        Walk(::Steering::Classic, {"1-60 hold Up", "1-60 hold Right", "1-60 hold Down", "1-60 hold Left"}, kLeg);
+        Walk(false, {"1-60 hold Up", "1-60 hold Right", "1-60 hold Down", "1-60 hold Left"}, kLeg);
     EXPECT_GT(std::fabs(yaws.back() - startYaw), 20.0f) << "the camera turned after him";
     EXPECT_GT(Flat(curl.front(), curl.back()), 15.0f) << "the arrows alone curl away";
 
     yaws.clear();
     const std::string leg = "1-60 hold Up\n61-90 hold D";
-    std::vector<D3DXVECTOR3> c = Walk(::Steering::Classic, {leg, leg, leg, leg}, kLeg + 30);
+    std::vector<D3DXVECTOR3> c = Walk(false, {leg, leg, leg, leg}, kLeg + 30);
     EXPECT_NEAR(std::remainder(yaws.back() - startYaw, 360.0f), 0.0f, 10.0f) << "four quarter turns";
     for (int i = 0; i < 4; ++i) {
         D3DXVECTOR3 step = c[i + 1] - c[i];
@@ -92,7 +92,7 @@ TEST_F(Steering, ClassicWalksTheSquareWithUpAndTheCameraTurned) {
 
 // Sent on ahead and to one side, he draws the camera round behind him a little at a time.
 TEST_F(Steering, CameraRelativeFollowsGentlyWhenHeHeadsOnAhead) {
-    Walk(::Steering::CameraRelative, {"1-60 hold Up\n1-60 hold Right"}, kLeg);
+    Walk(true, {"1-60 hold Up\n1-60 hold Right"}, kLeg);
     float turned = yaws[kLeg - 1] - startYaw;
     EXPECT_GT(turned, 10.0f) << "toward the right, where he heads";
     EXPECT_LT(turned, 45.0f) << "gently";

@@ -5,9 +5,9 @@
 
 #include "BoyStage.h"
 #include "PictureFixture.h"
-#include "app/ActionKeys.h"
+#include "app/KeyBindings.h"
 #include "app/GameContext.h"
-#include "app/PlaySettings.h"
+#include "app/PlayerSettings.h"
 #include "app/ZeroFilled.h"
 #include "enemies/RainCloud.h"
 #include "enemies/RainyMan.h"
@@ -24,7 +24,7 @@ protected:
         GameContext::Instance().player->control = 1;
     }
     void TearDown() override {
-        PlaySettings::Instance().hints = true;
+        PlayerSettings::Instance().Current().hints = true;
         BoyStage::TearDown();
     }
     template <typename T>
@@ -143,7 +143,7 @@ TEST_F(Hints, OneLineAtATime) {
 }
 
 TEST_F(Hints, NoneShowsWithHintsOff) {
-    PlaySettings::Instance().hints = false;
+    PlayerSettings::Instance().Current().hints = false;
     for (HintLine::Hint hint : kAll) {
         HintLine line;
         Moment(hint);
@@ -155,23 +155,35 @@ TEST_F(Hints, NoneShowsWithHintsOff) {
     }
 }
 
+// The hints name the keys the player has bound, and say "the arrow keys" while the walking keys
+// are the arrows.
 TEST(HintTexts, NameThePlayersKeys) {
+    KeyBindings& keys = PlayerSettings::Instance().Current().keys;
+    const KeyBindings usual = keys;
     const struct {
         HintLine::Hint hint;
-        std::vector<Action> keys;
-    } cases[] = {
-        {HintLine::PickUp, {Action::Walk}},
-        {HintLine::Open, {Action::OpenSkylid}},
-        {HintLine::Swing, {Action::Swing}},
-        {HintLine::Guard, {Action::Swing, Action::OpenSkylid}},
-        {HintLine::Glide, {Action::Jump, Action::Walk}},
+        std::vector<const char*> words;
+    } plain[] = {
+        {HintLine::PickUp, {"the arrow keys"}},
+        {HintLine::Open, {"Press X"}},
+        {HintLine::Swing, {"with Z"}},
+        {HintLine::Guard, {"with Z", "X opens", "hold Z"}},
+        {HintLine::Glide, {"Space", "the arrow keys"}},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : plain) {
         std::string text = HintLine::Text(c.hint);
-        EXPECT_EQ(text.find('{'), std::string::npos) << text;
-        for (Action key : c.keys) EXPECT_NE(text.find(KeyName(key)), std::string::npos) << text;
-        EXPECT_LT(text.size(), 100u) << "one short line: " << text;
+        for (const char* word : c.words) EXPECT_NE(text.find(word), std::string::npos) << text;
+        EXPECT_EQ(text.find('%'), std::string::npos) << text;
+        EXPECT_LT(text.size(), 80u) << "one short line: " << text;
     }
+    ASSERT_TRUE(keys.Bind(PlayAction::Skylid, 'C'));
+    ASSERT_TRUE(keys.Bind(PlayAction::WalkForward, 'I'));
+    EXPECT_NE(HintLine::Text(HintLine::Open).find("Press C"), std::string::npos) << HintLine::Text(HintLine::Open);
+    EXPECT_NE(HintLine::Text(HintLine::Guard).find("C opens"), std::string::npos) << HintLine::Text(HintLine::Guard);
+    std::string walk = HintLine::Text(HintLine::PickUp);
+    EXPECT_EQ(walk.find("arrow"), std::string::npos) << walk;
+    EXPECT_NE(walk.find("I, "), std::string::npos) << walk;
+    keys = usual;
 }
 
 // The line is drawn in its band, above the life bar and the counter (whose tops are at 640
