@@ -442,10 +442,10 @@ std::string SkyWeather(int number) {
     // The fog takes the colour of the sky's horizon as the game draws it, so that the far hills
     // fade into the sky; the light matches the hour.
     static const char* const weathers[kSkies] = {
-        "fog,0.640,0.670,0.730,150,950\nrain,0.45,0.8\nlight,0,-1,0,0.5,0.5,0.5,0.65,0.65,0.65\n",
-        "fog,0.860,0.800,0.700,300,1600\nrain,0.3,0.6\nlight,0,-1,0,0.5,0.5,0.5,0.65,0.65,0.65\n",
-        "fog,0.330,0.290,0.360,90,900\nrain,0.7,1.35\nlight,0.35,-0.55,0.75,0.55,0.42,0.34,0.42,0.41,0.50\n",
-        "fog,0.520,0.555,0.620,110,800\nrain,0.6,1\nlight,0.1,-1,0.2,0.46,0.47,0.5,0.58,0.59,0.62\n",
+        "fog,0.640,0.670,0.730,150,950\nrain,0.6,1\nlight,0,-1,0,0.5,0.5,0.5,0.65,0.65,0.65\n",
+        "fog,0.860,0.800,0.700,300,1600\nrain,0.5,1\nlight,0,-1,0,0.5,0.5,0.5,0.65,0.65,0.65\n",
+        "fog,0.330,0.290,0.360,90,900\nrain,0.8,1.35\nlight,0.35,-0.55,0.75,0.55,0.42,0.34,0.42,0.41,0.50\n",
+        "fog,0.520,0.555,0.620,110,800\nrain,0.7,1\nlight,0.1,-1,0.2,0.46,0.47,0.5,0.58,0.59,0.62\n",
     };
     return weathers[number];
 }
