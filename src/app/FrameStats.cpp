@@ -19,10 +19,10 @@ double FrameStats::ThreadCpu() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-void FrameStats::Presented(int frame, int scene, int area, float scale, const char* scaleNote) {
+void FrameStats::Presented(int frame, int scene, int area, float scale, int draws, const char* scaleNote) {
     if (file == nullptr) return;
     Clock::time_point end = Now();
-    std::fprintf(file, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3g,%.3f,%s\n", frame, scene, area, Milliseconds(start, updated),
+    std::fprintf(file, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3g,%.3f,%d,%s\n", frame, scene, area, Milliseconds(start, updated),
                  Milliseconds(updated, drawn), Milliseconds(presenting, end), Milliseconds(start, end), scale,
-                 drawnCpu - startCpu, scaleNote);
+                 drawnCpu - startCpu, draws, scaleNote);
 }

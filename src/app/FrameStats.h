@@ -2,7 +2,7 @@
 // Where each frame's time goes, one CSV line per frame, for --stats: the update, the draw
 // calls, the wait for the picture and the whole frame, in milliseconds, the scale the
 // frame's scene was drawn at, the processor time the game's own thread spent on the update
-// and the draw calls, and, where the game chooses the scale, on each frame that ends a window
+// and the draw calls, the draws handed to the GPU, and, where the game chooses the scale, on each frame that ends a window
 // of frames judged for it, why the frames after it take the scale they do. The pacing sleep is
 // not part of any of them.
 #include <chrono>
@@ -33,12 +33,12 @@ public:
     // Captures and state files are written between the draw and the present; their time counts
     // only towards the whole frame.
     void PresentStarted() { presenting = Now(); }
-    // scale: the share of the picture's size the frame's scene was drawn at; scaleNote: text
-    // without commas, or empty.
-    void Presented(int frame, int scene, int area, float scale, const char* scaleNote);
+    // scale: the share of the picture's size the frame's scene was drawn at; draws: those the
+    // frame handed to the GPU; scaleNote: text without commas, or empty.
+    void Presented(int frame, int scene, int area, float scale, int draws, const char* scaleNote);
 
     static constexpr const char* kHeader =
-        "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms,scale_note";
+        "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms,draws,scale_note";
 
 private:
     using Clock = std::chrono::steady_clock;

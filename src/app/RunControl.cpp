@@ -98,7 +98,7 @@ void RunControl::AfterPresent(int frame, float sceneScale, const char* scaleNote
     const GameContext& context = GameContext::Instance();
     const SceneBase* scene = context.sceneManager->Current();
     stats.Presented(frame, scene != nullptr ? scene->SceneNumber() : 0, context.stage->CurrentArea(),
-                    sceneScale, scaleNote);
+                    sceneScale, GraphicsDevice::Instance().Device()->Backend().DrawsLastFrame(), scaleNote);
 }
 
 void RunControl::OnClose(int frame) {

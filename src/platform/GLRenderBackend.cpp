@@ -11,7 +11,7 @@
 #include "platform/FixedFunctionProgram.h"
 #include "platform/GLPicture.h"
 #include "platform/Messages.h"
-#include "platform/QuadBatch.h"
+#include "platform/QuadBatches.h"
 #include "platform/Window.h"
 
 namespace {
@@ -253,10 +253,12 @@ public:
     }
 
     void Draw(const DrawState& state, const DrawGeometry& geometry) override {
-        if (quads.Join(state, geometry)) return;
-        DrawQuads();
-        if (quads.Join(state, geometry)) return;
-        DrawNow(state, geometry);
+        if (!QuadBatch::Joinable(state, geometry)) {
+            DrawQuads();
+            DrawNow(state, geometry);
+            return;
+        }
+        while (!quads.Join(state, geometry)) DrawOldestQuads();
     }
 
     void Present() override {
@@ -266,12 +268,15 @@ public:
         SDL_GL_GetDrawableSize(window, &w, &h);
         picture.PresentTo(w, h);
         SDL_GL_SwapWindow(window);
+        drawsLastFrame = drawsThisFrame;
         drawsThisFrame = 0;
         vertexStream.FrameDone();
         indexStream.FrameDone();
         SDL_GL_GetDrawableSize(window, &w, &h);
         picture.BeginFrame(sceneScale, w, h);
     }
+
+    int DrawsLastFrame() const override { return drawsLastFrame; }
 
     void SetSceneScale(float scale) override { sceneScale = scale; }
 
@@ -402,10 +407,14 @@ private:
         if (++drawsThisFrame % kDrawsPerPart == 0) glFlush();
     }
 
+    // Every quad held back, in order.
     void DrawQuads() {
-        if (quads.Empty()) return;
-        DrawNow(quads.State(), quads.Geometry());
-        quads.Clear();
+        while (!quads.Empty()) DrawOldestQuads();
+    }
+
+    void DrawOldestQuads() {
+        DrawNow(quads.Oldest().State(), quads.Oldest().Geometry());
+        quads.DropOldest();
     }
 
     void ApplyRenderStates(const DWORD* rs) {
@@ -528,10 +537,11 @@ private:
     StreamBuffer vertexStream;
     StreamBuffer indexStream;
     FixedFunctionProgram fixedFunction;
-    QuadBatch quads;
+    QuadBatches quads;
     GLuint vertexArray = 0;
     GLuint sampler = 0;
     int drawsThisFrame = 0;
+    int drawsLastFrame = 0;
     // What GL was last given, so repeated states cost nothing.
     DWORD appliedRenderStates[DrawState::kRenderStateCount] = {};
     bool renderStatesApplied = false;

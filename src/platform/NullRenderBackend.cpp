@@ -10,6 +10,7 @@ public:
     void Clear(bool, bool, bool, std::uint32_t, float, int) override {}
     void Draw(const DrawState&, const DrawGeometry&) override {}
     void Present() override {}
+    int DrawsLastFrame() const override { return 0; }
     void SetSceneScale(float) override {}
     void BeginOverlay() override {}
     std::vector<std::uint8_t> ReadBackBuffer() override {

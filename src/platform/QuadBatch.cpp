@@ -49,7 +49,7 @@ bool QuadBatch::Join(const DrawState& quadState, const DrawGeometry& quad) {
         std::memcpy(&state, &quadState, sizeof state);
         state.world = D3DMATRIX{{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
         stride = quad.stride;
-    } else if (quads == kMaxQuads || quad.stride != stride || !SameState(quadState)) {
+    } else if (quads == kMaxQuads || !Takes(quadState, quad)) {
         return false;
     }
     const D3DMATRIX& m = quadState.world;

@@ -17,6 +17,12 @@ public:
     // draw the batch can't hold, or when the batch is full or holds quads of another state: the
     // caller then draws what the batch holds first, clears it, and tries again.
     bool Join(const DrawState& quadState, const DrawGeometry& quad);
+    // A draw the batch can hold: a small unlit quad of the fixed-function stage from user memory.
+    static bool Joinable(const DrawState& quadState, const DrawGeometry& quad);
+    // The batch holds quads of this one's state and vertex size (it may still be full).
+    bool Takes(const DrawState& quadState, const DrawGeometry& quad) const {
+        return quads > 0 && quad.stride == stride && SameState(quadState);
+    }
 
     bool Empty() const { return quads == 0; }
     // What the batch holds as one draw; the vertices stay valid until the next Join or Clear.
@@ -25,7 +31,6 @@ public:
     void Clear() { quads = 0; }
 
 private:
-    static bool Joinable(const DrawState& quadState, const DrawGeometry& quad);
     // The same in everything but the world transform.
     bool SameState(const DrawState& other) const;
 

@@ -53,6 +53,9 @@ public:
     virtual void Clear(bool target, bool depth, bool stencil, std::uint32_t argb, float z, int s) = 0;
     virtual void Draw(const DrawState& state, const DrawGeometry& geometry) = 0;
     virtual void Present() = 0;
+    // The draws the last presented frame handed to the GPU, quads joined counted as one; 0 for
+    // a backend that draws nothing.
+    virtual int DrawsLastFrame() const = 0;
     // From the next frame on, the 3-D scene is drawn at this share of the back buffer's size
     // and scaled up to it; 1 draws it at full size.
     virtual void SetSceneScale(float scale) = 0;

@@ -72,15 +72,15 @@ TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
     std::istringstream lines(e2e::ReadText(dir + "/stats.csv"));
     std::string line;
     ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_EQ(line, "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms,scale_note");
+    EXPECT_EQ(line, "frame,scene,area,update_ms,draw_ms,present_ms,frame_ms,scale,cpu_ms,draws,scale_note");
     int frames = 0, lastScene = 1;
     while (std::getline(lines, line)) {
         ++frames;
-        int frame = 0, scene = 0, area = -1;
+        int frame = 0, scene = 0, area = -1, draws = -1;
         double update = -1, draw = -1, present = -1, whole = -1, scale = -1, cpu = -1;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%d,%lf,%lf,%lf,%lf,%lf,%lf", &frame, &scene, &area, &update, &draw,
-                              &present, &whole, &scale, &cpu),
-                  9)
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%d,%lf,%lf,%lf,%lf,%lf,%lf,%d", &frame, &scene, &area, &update, &draw,
+                              &present, &whole, &scale, &cpu, &draws),
+                  10)
             << line;
         EXPECT_EQ(frame, frames);
         // The title, then the play once the title has faded out.
@@ -98,6 +98,8 @@ TEST_F(Foundation, StatsFileHasOneLinePerFrameWithSceneAreaAndTimes) {
         EXPECT_LE(cpu, (update + draw) * 1.05 + 0.05) << line;
         // A scripted run keeps its scene at full size, and has no choice of scale to explain.
         EXPECT_EQ(scale, 1.0) << line;
+        // Every frame draws its screen, the title's and the play's alike.
+        EXPECT_GT(draws, 0) << line;
         EXPECT_EQ(line.back(), ',') << line;
     }
     EXPECT_EQ(frames, 200);

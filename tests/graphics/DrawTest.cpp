@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "GraphicsFixture.h"
@@ -159,6 +160,61 @@ TEST_F(Draw, BoardsInARowKeepTheirOrderAmongOtherDrawsAndTextureChanges) {
     EXPECT_TRUE(Near(At(1000, 360), Rgba{0, 255, 0, 255})) << ToString(At(1000, 360));
     Device()->SetTexture(0, nullptr);
     texture->Release();
+}
+
+// Boards of two textures drawn in turn, as cloud after cloud draws its rain and its splashes,
+// go to the GPU as one draw per texture where none of them overlaps a board of the other
+// texture drawn between; where one does, the order of the draws is kept, and so the picture.
+TEST_F(Draw, BoardsOfTwoTexturesInTurnJoinOneDrawEachUnlessTheyOverlap) {
+    SetCamera();
+    Device()->SetRenderState(D3DRS_LIGHTING, 0);
+    Device()->SetRenderState(D3DRS_ZENABLE, 0);
+    IDirect3DTexture9* textures[2] = {};
+    const D3DCOLOR texels[2] = {0xFFFF0000u, 0xFF00FF00u};
+    for (int t = 0; t < 2; ++t) {
+        ASSERT_EQ(D3DXCreateTexture(Device(), 1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &textures[t]), S_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(textures[t]->LockRect(0, &locked, nullptr, 0), S_OK);
+        *static_cast<D3DCOLOR*>(locked.pBits) = texels[t];
+        textures[t]->UnlockRect(0);
+    }
+    constexpr Rgba kGreen{0, 255, 0, 255};
+    // Boards 2 units wide (72 pixels), 36 pixels a unit from x 640.
+    struct Board {
+        int texture;
+        float x;
+    };
+    const struct {
+        const char* name;
+        std::vector<Board> boards;
+        int draws;
+        std::vector<std::pair<int, Rgba>> seen;  // x on the middle row, and its colour
+    } cases[] = {
+        {"apart", {{0, -8}, {1, -4}, {0, 4}, {1, 8}}, 2,
+         {{352, kRed}, {496, kGreen}, {784, kRed}, {928, kGreen}, {640, kBlue}}},
+        // Green over the first red's right half, the second red over the green's right half.
+        {"overlapping", {{0, -1}, {1, 0}, {0, 1}}, 3, {{595, kRed}, {622, kGreen}, {658, kRed}, {685, kRed}}},
+    };
+    for (const auto& c : cases) {
+        Device()->Present(nullptr, nullptr, nullptr, nullptr);
+        ClearBlue();
+        for (const Board& b : c.boards) {
+            D3DXMATRIX world;
+            D3DXMatrixScaling(&world, 0.2f, 0.2f, 1);
+            world._41 = b.x;
+            Device()->SetTransform(D3DTS_WORLD, &world);
+            Device()->SetTexture(0, textures[b.texture]);
+            DrawBoard(0xFFFFFFFFu);
+        }
+        ReadBack();
+        Device()->Present(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(Device()->Backend().DrawsLastFrame(), c.draws) << c.name;
+        for (const auto& [x, colour] : c.seen) {
+            EXPECT_TRUE(Near(At(x, 360), colour)) << c.name << " at " << x << ": " << ToString(At(x, 360));
+        }
+    }
+    Device()->SetTexture(0, nullptr);
+    for (IDirect3DTexture9* texture : textures) texture->Release();
 }
 
 TEST_F(Draw, CounterClockwiseOnScreenIsCulledByDefault) {

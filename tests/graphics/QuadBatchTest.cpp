@@ -2,11 +2,14 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GraphicsFixture.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXMath.h"
 #include "platform/QuadBatch.h"
+#include "platform/QuadBatches.h"
 
 namespace graphics_test {
 namespace {
@@ -217,6 +220,116 @@ TEST(QuadBatch, AnotherStateOrAFullBatchIsRefusedUntilCleared) {
     while (batch.Join(UnlitState(), QuadOf(kFan)) && joined < 100000) ++joined;
     EXPECT_EQ(joined, 1024);
     EXPECT_EQ(batch.Geometry().vertexCount, 1024u * 6);
+}
+
+}  // namespace
+}  // namespace graphics_test
+
+namespace graphics_test {
+namespace {
+
+// Quads of two states (two textures) drawn in turn, as clouds draw their rain and splashes one
+// cloud after another, under the camera of DeviceTest::SetCamera.
+DrawState SeenState(unsigned texture, float x, float y) {
+    DrawState state = UnlitState();
+    state.texture = texture;
+    D3DXMATRIX view;
+    D3DXMATRIX projection;
+    D3DXVECTOR3 eye(0, 0, -10);
+    D3DXVECTOR3 at(0, 0, 0);
+    D3DXVECTOR3 up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1280.0f / 720.0f, 1.0f, 100.0f);
+    state.view = view;
+    state.projection = projection;
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, x, y, 0);
+    state.world = world;
+    return state;
+}
+
+// The batches held, oldest first, as texture and quad count each; drops them all.
+std::vector<std::pair<unsigned, unsigned>> Held(QuadBatches& batches) {
+    std::vector<std::pair<unsigned, unsigned>> out;
+    while (!batches.Empty()) {
+        out.emplace_back(batches.Oldest().State().texture, batches.Oldest().Geometry().vertexCount / 6);
+        batches.DropOldest();
+    }
+    return out;
+}
+
+// A quad joins the last batch of its state when no quad of a batch after it can share a pixel
+// with it; else it starts a batch of its own, drawn after the others.
+TEST(QuadBatches, AQuadJoinsAnEarlierBatchOnlyWhereNoLaterOneCanShareAPixel) {
+    using Batches = std::vector<std::pair<unsigned, unsigned>>;
+    struct Quad {
+        unsigned texture;
+        float x, y, z;
+        bool deep;  // standing along z, 4 deep, instead of facing the eye
+    };
+    // The z = 0 plane is 35.6 x 20 units in the view; the quads are 2 wide and 1 tall.
+    const struct {
+        const char* name;
+        std::vector<Quad> quads;
+        Batches expected;
+    } cases[] = {
+        {"one state", {{1, -10, 0, 0, false}, {1, 10, 0, 0, false}, {1, 0, 0, 0, false}}, {{1, 3}}},
+        {"two states apart",
+         {{1, -8, 0, 0, false}, {2, -4, 0, 0, false}, {1, 4, 0, 0, false}, {2, 8, 0, 0, false}},
+         {{1, 2}, {2, 2}}},
+        {"over the other state's quad",
+         {{1, -8, 0, 0, false}, {2, -4, 0, 0, false}, {1, -4.5f, 0, 0, false}},
+         {{1, 1}, {2, 1}, {1, 1}}},
+        {"a hair apart counts as over",
+         {{1, -8, 0, 0, false}, {2, -4, 0, 0, false}, {1, -1.95f, 0, 0, false}},
+         {{1, 1}, {2, 1}, {1, 1}}},
+        {"joins the last batch of its state",
+         {{1, -8, 0, 0, false}, {2, -8, 0, 0, false}, {1, -8, 0, 0, false}, {2, 8, 0, 0, false},
+          {1, 4, 0, 0, false}},
+         {{1, 1}, {2, 2}, {1, 2}}},
+        {"three states, the third far off",
+         {{1, -8, 0, 0, false}, {2, -4, 0, 0, false}, {3, 8, 4, 0, false}, {1, 0, 0, 0, false},
+          {3, 8, -4, 0, false}},
+         {{1, 2}, {2, 1}, {3, 2}}},
+        // Through the eye's plane, a quad may land anywhere on the screen.
+        {"through the eye", {{1, -8, 0, 0, false}, {2, 0, 0, -10, true}, {1, 8, 0, 0, false}},
+         {{1, 1}, {2, 1}, {1, 1}}},
+    };
+    for (const auto& c : cases) {
+        QuadBatches batches;
+        for (const Quad& q : c.quads) {
+            DrawState state = SeenState(q.texture, q.x, q.y);
+            state.world._43 = q.z;
+            BoardVertex v[4];
+            for (int i = 0; i < 4; ++i) {
+                v[i] = kFan[i];
+                v[i].y *= 0.5f;
+                if (q.deep) v[i].z = v[i].y * 4;
+            }
+            ASSERT_TRUE(batches.Join(state, QuadOf(v))) << c.name;
+        }
+        EXPECT_EQ(Held(batches), c.expected) << c.name;
+    }
+}
+
+TEST(QuadBatches, MoreStatesThanBatchesOrAFullBatchWaitForTheOldestToBeDrawn) {
+    // Eight states in two rows far apart fill every batch; a ninth has no room until the oldest goes.
+    auto at = [](unsigned t) { return SeenState(t, -6 + 4.0f * ((t - 1) % 4), t <= 4 ? 4.0f : -4.0f); };
+    QuadBatches batches;
+    for (unsigned t = 1; t <= 8; ++t) ASSERT_TRUE(batches.Join(at(t), QuadOf(kFan)));
+    EXPECT_FALSE(batches.Join(SeenState(9, 0, 0), QuadOf(kFan)));
+    EXPECT_EQ(batches.Oldest().State().texture, 1u);
+    batches.DropOldest();
+    EXPECT_TRUE(batches.Join(SeenState(9, 0, 0), QuadOf(kFan)));
+    EXPECT_TRUE(batches.Join(at(2), QuadOf(kFan)));
+    auto held = Held(batches);
+    ASSERT_EQ(held.size(), 8u);
+    EXPECT_EQ(held.front(), std::make_pair(2u, 2u));
+    EXPECT_EQ(held.back(), std::make_pair(9u, 1u));
+
+    for (int i = 0; i < 1024; ++i) ASSERT_TRUE(batches.Join(SeenState(1, 0, 0), QuadOf(kFan)));
+    ASSERT_TRUE(batches.Join(SeenState(1, 0, 0), QuadOf(kFan)));
+    EXPECT_EQ(Held(batches), (std::vector<std::pair<unsigned, unsigned>>{{1, 1024}, {1, 1}}));
 }
 
 }  // namespace
