@@ -44,14 +44,18 @@ bool DeviceTest::BoundsOf(Rgba color, RECT& box) const {
     return BoundsWhere([color](Rgba c) { return Near(c, color, 8); }, box);
 }
 
-void DeviceTest::SetCamera() {
-    D3DXMATRIX view;
-    D3DXMATRIX projection;
+void TestCamera(D3DXMATRIX& view, D3DXMATRIX& projection) {
     D3DXVECTOR3 eye(0, 0, -10);
     D3DXVECTOR3 at(0, 0, 0);
     D3DXVECTOR3 up(0, 1, 0);
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
     D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1280.0f / 720.0f, 1.0f, 100.0f);
+}
+
+void DeviceTest::SetCamera() {
+    D3DXMATRIX view;
+    D3DXMATRIX projection;
+    TestCamera(view, projection);
     Device()->SetTransform(D3DTS_VIEW, &view);
     Device()->SetTransform(D3DTS_PROJECTION, &projection);
 }

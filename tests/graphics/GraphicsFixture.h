@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GraphicsDevice.h"
+#include "platform/D3DXMath.h"
 
 namespace graphics_test {
 
@@ -26,6 +27,9 @@ struct MeshVertex {
     float nx, ny, nz;
     float u, v;
 };
+
+// A camera 10 units in front of the z = 0 plane looking along +Z, 90 degrees high.
+void TestCamera(D3DXMATRIX& view, D3DXMATRIX& projection);
 
 class DeviceTest : public ::testing::Test {
 protected:
@@ -54,7 +58,7 @@ protected:
         }
         return box.right > 0;
     }
-    // A camera 10 units in front of the z = 0 plane looking along +Z, 90 degrees high.
+    // The device's view and projection become TestCamera's.
     void SetCamera();
 
     std::vector<std::uint8_t> pixels;

@@ -229,17 +229,13 @@ namespace graphics_test {
 namespace {
 
 // Quads of two states (two textures) drawn in turn, as clouds draw their rain and splashes one
-// cloud after another, under the camera of DeviceTest::SetCamera.
+// cloud after another, under TestCamera.
 DrawState SeenState(unsigned texture, float x, float y) {
     DrawState state = UnlitState();
     state.texture = texture;
     D3DXMATRIX view;
     D3DXMATRIX projection;
-    D3DXVECTOR3 eye(0, 0, -10);
-    D3DXVECTOR3 at(0, 0, 0);
-    D3DXVECTOR3 up(0, 1, 0);
-    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1280.0f / 720.0f, 1.0f, 100.0f);
+    TestCamera(view, projection);
     state.view = view;
     state.projection = projection;
     D3DXMATRIX world;
