@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/GameContext.h"
+#include "platform/FilePath.h"
 #include "items/SunnyMaterial.h"
 #include "player/PlayerBoy.h"
 #include "scenes/Result.h"
@@ -102,7 +103,7 @@ std::string DescribeState(int frame) {
 }
 
 bool WriteStateFile(const std::string& path, int frame) {
-    std::ofstream file(path, std::ios::trunc);
+    std::ofstream file(PathFromUtf8(path), std::ios::trunc);
     file << DescribeState(frame) << "\n";
     file.flush();
     return static_cast<bool>(file);

@@ -1,6 +1,5 @@
 #include "platform/D3DXFont.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -9,40 +8,14 @@
 #include <vector>
 
 #include "platform/D3DXTexture.h"
+#include "platform/FontFinder.h"
 
 namespace {
 
 constexpr int kAtlasSize = 512;
 // Tried in turn after the asked face: IPA P Gothic has MS P Gothic's metrics and the Japanese
-// glyphs, DejaVu Sans is there on every machine scripts/deps set up.
+// glyphs, DejaVu Sans is there on every machine scripts/deps set up and in the Windows release.
 constexpr const char* kFallbackFamilies[] = {"IPAPGothic", "DejaVu Sans"};
-
-bool HasFamily(FcPattern* font, const char* family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
-    }
-    return false;
-}
-
-// The file of the installed face with this family name; empty when there is none.
-std::string MatchFontFile(const char* family) {
-    if (!FcInit()) return {};
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (match != nullptr && HasFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-}
 
 // The next code point of UTF-8 text; a broken sequence gives U+FFFD and skips one byte.
 char32_t NextCodePoint(const char*& p, const char* end) {
@@ -64,6 +37,7 @@ char32_t NextCodePoint(const char*& p, const char* end) {
 struct ID3DXFont::FreeType {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    std::vector<unsigned char> bytes;  // a face read from memory lives as long as the face
     ~FreeType() {
         if (face != nullptr) FT_Done_Face(face);
         if (library != nullptr) FT_Done_FreeType(library);
@@ -85,9 +59,16 @@ bool ID3DXFont::Open(IDirect3DDevice9* device, int height, UINT width, const cha
     freeType = std::make_unique<FreeType>();
     if (FT_Init_FreeType(&freeType->library) == 0) {
         for (const char* family : {faceName, kFallbackFamilies[0], kFallbackFamilies[1]}) {
-            std::string file = MatchFontFile(family);
-            if (!file.empty() && FT_New_Face(freeType->library, file.c_str(), 0, &freeType->face) == 0) {
-                facePath = file;
+            FontFace found;
+            if (!FindFontFace(family, found)) continue;
+            freeType->bytes = std::move(found.bytes);
+            FT_Error failed =
+                freeType->bytes.empty()
+                    ? FT_New_Face(freeType->library, found.path.c_str(), found.index, &freeType->face)
+                    : FT_New_Memory_Face(freeType->library, freeType->bytes.data(),
+                                         static_cast<FT_Long>(freeType->bytes.size()), found.index, &freeType->face);
+            if (failed == 0) {
+                facePath = found.path.empty() ? family : found.path;
                 break;
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
-// D3DX's font on FreeType: the face is found by fontconfig, glyphs are kept in one texture and
-// drawn through a sprite batch. Text is UTF-8.
+// D3DX's font on FreeType: the face is found by the system (FontFinder), glyphs are kept in one
+// texture and drawn through a sprite batch. Text is UTF-8.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,7 +29,8 @@ public:
     int DrawTextA(ID3DXSprite* sprite, const char* text, int count, RECT* rect, DWORD format, D3DCOLOR color);
     HRESULT OnLostDevice() { return S_OK; }
 
-    // Not D3DX: the font file fontconfig chose.
+    // Not D3DX: the font file chosen, or the family of a face the system handed over; empty
+    // when there was none.
     const std::string& FacePath() const { return facePath; }
 
     struct Glyph {

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
+
+namespace fs = std::filesystem;
+
 const std::vector<std::string>& DataFolder::RequiredFolders() {
     static const std::vector<std::string> folders = {"FxFiles", "Resources", "Stage"};
     return folders;
@@ -12,7 +16,7 @@ std::vector<std::string> DataFolder::Missing(const std::string& folder) {
     std::vector<std::string> missing;
     for (const std::string& name : RequiredFolders()) {
         std::error_code error;
-        if (!std::filesystem::is_directory(std::filesystem::path(folder) / name, error)) {
+        if (!fs::is_directory(PathFromUtf8(folder) / name, error)) {
             missing.push_back(name + "/");
         }
     }
@@ -39,10 +43,11 @@ DataFolderChoice DataFolder::Find(const std::string& option, const char* environ
     std::string report = "The game's data was not found. Looked in:\n";
     for (const Candidate& candidate : candidates) {
         std::error_code error;
-        std::filesystem::path absolute = std::filesystem::absolute(candidate.path, error);
-        std::string shown = error ? candidate.path : absolute.lexically_normal().string();
-        if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-        if (!std::filesystem::is_directory(candidate.path, error)) {
+        fs::path path = PathFromUtf8(candidate.path);
+        fs::path absolute = fs::absolute(path, error);
+        std::string shown = error ? candidate.path : Utf8FromPath(absolute.lexically_normal());
+        if (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+        if (!fs::is_directory(path, error)) {
             report += "  " + shown + " (" + candidate.from + "): no such folder\n";
             continue;
         }
@@ -62,9 +67,9 @@ DataFolderChoice DataFolder::Find(const std::string& option, const char* environ
 
 std::string DataFolder::Installed(const std::string& programPath, const std::string& relative) {
     std::error_code error;
-    std::filesystem::path program = std::filesystem::canonical(programPath, error);
+    fs::path program = fs::canonical(PathFromUtf8(programPath), error);
     if (error || relative.empty()) {
         return "";
     }
-    return (program.parent_path() / relative).lexically_normal().string();
+    return Utf8FromPath((program.parent_path() / PathFromUtf8(relative)).lexically_normal());
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/HostSystem.h"
 #include "platform/InputSource.h"
 #include "platform/Window.h"
 
@@ -36,6 +37,11 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         return defaultAnswer;
     }
+    SDL_Window* ownerWindow = owner != nullptr ? owner->Handle() : nullptr;
+    int answer = defaultAnswer;
+    if (HostSystem::ShowMessageBox(ownerWindow, text, caption, type, answer)) {
+        return answer;
+    }
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     if (yesNo) {
@@ -49,8 +55,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
             SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
     }
     Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_MessageBoxData data{flags, owner != nullptr ? owner->Handle() : nullptr, caption, text, count, buttons, nullptr};
-    int answer = defaultAnswer;
+    SDL_MessageBoxData data{flags, ownerWindow, caption, text, count, buttons, nullptr};
     if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         return defaultAnswer;
@@ -64,8 +69,8 @@ DWORD timeGetTime() {
     return static_cast<DWORD>(ms);
 }
 
-void timeBeginPeriod(UINT) {
-    // Linux sleeps with better than a millisecond's resolution already.
+void timeBeginPeriod(UINT ms) {
+    HostSystem::SetTimerResolution(ms);
 }
 
 void Sleep(DWORD ms) {

@@ -1,13 +1,12 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
-#include <sched.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
+#include "platform/HostSystem.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -17,9 +16,8 @@ namespace {
 // as long as without it. On one core that thread would only take turns with the game. A
 // setting of the player's own is kept.
 void ChooseDriverThread() {
-    cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) >= 2) {
-        setenv("mesa_glthread", "true", 0);
+    if (HostSystem::UsableCores() >= 2) {
+        HostSystem::SetEnvironmentDefault("mesa_glthread", "true");
     }
 }
 

@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/FilePath.h"
+
 namespace StageFile {
 
 namespace {
@@ -107,7 +109,7 @@ void ForEachLine(std::string_view text, std::string_view source, std::ostream& m
 }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
