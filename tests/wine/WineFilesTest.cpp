@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GameRun.h"
+#include "WineRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Lines(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+int Occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+using WineFiles = wine::WineRun;
+
+// The release unpacked where it cannot be written, as under Program Files: the editor saves into
+// the player's %APPDATA%, under a user name with an umlaut, and the play reads that file first.
+TEST_F(WineFiles, TheEditorOnReadOnlyDataSavesIntoAppDataAndThePlayFindsIt) {
+    fs::path stage = fs::path(release) / "data/Stage";
+    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const fs::path& folder : {stage / "Area", stage / "Objects"}) fs::permissions(folder, kWrite, fs::perm_options::remove);
+    const std::string saved = "C:\\users\\Jürgen\\AppData\\Roaming\\Drizzleborne\\Stage\\Objects\\objects0.txt";
+    fs::remove_all(fs::path(OnDriveC(saved)).parent_path().parent_path());
+    std::string installed = e2e::ReadText((stage / "Objects/objects0.txt").string());
+    e2e::WriteText(root + "/edit.txt", "5 press P\n7 press Space\n9 press M\n");
+    e2e::WriteText(root + "/play.txt", "10 press Return\n");
+
+    std::string log;
+    ASSERT_EQ(RunGame({"--editor", "--windowed", "--no-pace", "--frames", "12", "--script", Windows(root + "/edit.txt")},
+                      &log),
+              0)
+        << log;
+    EXPECT_NE(log.find("drizzleborne: Saved " + saved + "\n"), std::string::npos) << log;
+    EXPECT_EQ(Lines(e2e::ReadText(OnDriveC(saved))), 1) << "the one object made after clearing the area";
+    EXPECT_EQ(e2e::ReadText((stage / "Objects/objects0.txt").string()), installed);
+
+    std::string state = root + "/played.json";
+    ASSERT_EQ(RunGame({"--windowed", "--no-pace", "--frames", "198", "--state", "198:" + Windows(state), "--script",
+                       Windows(root + "/play.txt")},
+                      &log),
+              0)
+        << log;
+    std::string played = e2e::ReadText(state);
+    EXPECT_NE(played.find("\"scene\":2"), std::string::npos) << played;
+    EXPECT_EQ(Occurrences(played, "{\"kind\":"), 1) << "the one object saved, not the installed houses: " << played;
+}
+
+// No data: the game says where it looked, in a box of Windows' own when someone is there to read
+// it, and stops with status 2.
+TEST_F(WineFiles, MissingDataIsNamedInABoxAndTheGameStopsWithStatus2) {
+    std::string log;
+    EXPECT_EQ(RunGame({"--windowed", "--frames", "5", "--data", "C:\\no\\such\\folder"}, &log), 2) << log;
+    EXPECT_NE(log.find("The game's data was not found. Looked in:\n  C:\\no\\such\\folder (--data): no such folder\n"),
+              std::string::npos)
+        << log;
+
+    // The release without its data, started as from the Start menu: the place beside the
+    // program is named, in the Windows name of its folder "Spiele für Jürgen".
+    fs::rename(fs::path(release) / "data", fs::path(root) / "moved");
+    bool answered = false;
+    EXPECT_EQ(RunGameAnsweringBox({"--windowed"}, "Drizzleborne", &log, &answered), 2) << log;
+    EXPECT_TRUE(answered) << "no box showed";
+    EXPECT_NE(log.find("  " + Windows(release) + "\\data (the installed data): no such folder\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("(the working directory): missing FxFiles/ Resources/ Stage/"), std::string::npos) << log;
+}
+
+// The installer puts the game under Program Files with a Start-menu entry; the installed game
+// finds its data; the uninstaller takes away all it put there.
+TEST_F(WineFiles, TheInstallerPutsTheGameInPlaceAndTheUninstallerTakesItAway) {
+    std::string setup = std::string(DRIZZLE_SOURCE_DIR) + "/dist/windows/" + fs::path(release).filename().string() +
+                        "-setup.exe";
+    ASSERT_TRUE(fs::is_regular_file(setup)) << setup;
+    const std::string folder = "C:\\Program Files\\Drizzleborne";
+    const std::string shortcut = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Drizzleborne.lnk";
+    ASSERT_EQ(RunProgram(setup, {"/S"}), 0);
+    for (const char* file : {"drizzleborne.exe", "SDL2.dll", "OpenAL32.dll", "libfreetype.dll", "libepoxy-0.dll",
+                             "README.txt", "Uninstall.exe", "data\\Stage\\Area\\area0.txt", "fonts\\DejaVuSans.ttf"}) {
+        EXPECT_TRUE(fs::is_regular_file(OnDriveC(folder + "\\" + file))) << file;
+    }
+    EXPECT_TRUE(fs::is_regular_file(OnDriveC(shortcut)));
+
+    std::string state = root + "/installed.json";
+    std::string log;
+    EXPECT_EQ(RunGame({"--windowed", "--no-pace", "--frames", "20", "--state", "20:" + Windows(state)}, &log,
+                      folder + "\\drizzleborne.exe"),
+              0)
+        << log;
+    EXPECT_NE(e2e::ReadText(state).find("\"scene\":1"), std::string::npos) << log;
+
+    EXPECT_EQ(RunProgram(folder + "\\Uninstall.exe", {"/S"}), 0);
+    EXPECT_FALSE(fs::exists(OnDriveC(folder))) << "everything it put there, and the folder";
+    EXPECT_FALSE(fs::exists(OnDriveC(shortcut)));
+}
+
+}  // namespace

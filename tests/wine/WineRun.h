@@ -1,0 +1,43 @@
+#pragma once
+// Runs the Windows release under Wine for a test: the zip scripts/build-windows made, unpacked
+// into a folder named "Spiele für Jürgen", in a Wine prefix (one for the build's tests) whose
+// user is Jürgen, so that the program, its data and the player's folder all have non-ASCII
+// paths. No sound device: OpenAL Soft's null output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wine {
+
+class WineRun : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the release's game (or another copy of it) from a folder that holds no data, as a
+    // menu entry may; its standard error goes to *log. Returns the exit status.
+    int RunGame(const std::vector<std::string>& args, std::string* log, const std::string& program = "");
+    // The same, in the background, with nobody at the keyboard but a box answered with Enter;
+    // *answered tells whether a box of that caption showed.
+    int RunGameAnsweringBox(const std::vector<std::string>& args, const std::string& caption, std::string* log,
+                            bool* answered);
+    // Runs a Windows program of the prefix (the installer, say) and waits for all it started.
+    int RunProgram(const std::string& program, const std::vector<std::string>& args);
+    // The Windows name of a file of this machine (Wine's Z: drive).
+    static std::string Windows(const std::string& path);
+    // The Linux path of a C: path of the prefix.
+    std::string OnDriveC(const std::string& windowsPath) const;
+
+    std::string root;     // the test's scratch folder
+    std::string release;  // the unpacked release folder
+    std::string prefix;   // the Wine prefix, shared by the tests of this build
+
+private:
+    std::string GameCommand(const std::vector<std::string>& args, const std::string& program) const;
+    std::string Log() const;
+    static int Shell(const std::string& command);
+    std::string Environment() const;
+};
+
+}  // namespace wine
