@@ -1,4 +1,4 @@
-// Ray tests on a 30,000-triangle ground, Embree against testing every triangle, and the CPU
+// Ray tests on a 30,000-triangle ground, the ray scene's tree against testing every triangle, and the CPU
 // skinning of a 2,000-vertex, 20-bone mesh.
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ std::vector<D3DXVECTOR3> RayOrigins(int count) {
     return origins;
 }
 
-void BM_GroundRaysEmbree(benchmark::State& state) {
+void BM_GroundRaysTree(benchmark::State& state) {
     ID3DXMesh* ground = Ground();
     std::vector<D3DXVECTOR3> origins = RayOrigins(1024);
     D3DXVECTOR3 down(0, -1, 0);
@@ -47,16 +47,16 @@ void BM_GroundRaysEmbree(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GroundRaysEmbree);
+BENCHMARK(BM_GroundRaysTree);
 
 // Both ways in one run, so the ratio compares like with like on the same machine state.
-void BM_GroundRaysEmbreeOverBruteForce(benchmark::State& state) {
+void BM_GroundRaysTreeOverBruteForce(benchmark::State& state) {
     ID3DXMesh* ground = Ground();
     std::vector<D3DXVECTOR3> origins = RayOrigins(256);
     D3DXVECTOR3 down(0, -1, 0);
     using Clock = std::chrono::steady_clock;
-    double embreeSeconds = 0, bruteSeconds = 0;
-    std::int64_t embreeRays = 0, bruteRays = 0;
+    double treeSeconds = 0, bruteSeconds = 0;
+    std::int64_t treeRays = 0, bruteRays = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         for (const D3DXVECTOR3& origin : origins) {
@@ -68,16 +68,16 @@ void BM_GroundRaysEmbreeOverBruteForce(benchmark::State& state) {
         auto middle = Clock::now();
         for (int i = 0; i < 4; ++i) benchmark::DoNotOptimize(BruteForceIntersect(*ground, origins[i], down).distance);
         auto end = Clock::now();
-        embreeSeconds += std::chrono::duration<double>(middle - start).count();
+        treeSeconds += std::chrono::duration<double>(middle - start).count();
         bruteSeconds += std::chrono::duration<double>(end - middle).count();
-        embreeRays += static_cast<std::int64_t>(origins.size());
+        treeRays += static_cast<std::int64_t>(origins.size());
         bruteRays += 4;
     }
-    state.counters["embree_rays_per_s"] = embreeRays / embreeSeconds;
+    state.counters["tree_rays_per_s"] = treeRays / treeSeconds;
     state.counters["brute_force_rays_per_s"] = bruteRays / bruteSeconds;
-    state.counters["embree_over_brute_force"] = (embreeRays / embreeSeconds) / (bruteRays / bruteSeconds);
+    state.counters["tree_over_brute_force"] = (treeRays / treeSeconds) / (bruteRays / bruteSeconds);
 }
-BENCHMARK(BM_GroundRaysEmbreeOverBruteForce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundRaysTreeOverBruteForce)->Unit(benchmark::kMillisecond);
 
 // A 40 x 50 vertex sheet; every vertex follows two of 20 bones.
 std::string SkinnedSheetText() {

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     GameContext::Instance().SetSeedOverride(options.seed);
     GameContext::Instance().SetStartInEditor(options.editor);
     GameApp& app = GameApp::Instance();
-    if (app.Initialize(options)) {
+    if (options.headless ? app.InitializeHeadless(options) : app.Initialize(options)) {
         app.Run();
         app.Shutdown();
     }

@@ -10,6 +10,8 @@ public:
     // 0 to 32767.
     static int Next();
     static std::uint32_t SeedUsed() { return seedUsed; }
+    // Where the sequence stands: part of a run's digest.
+    static std::uint32_t State() { return state; }
 
     // Between a and b (either order) in steps of 0.0001: an integer part first, each equally
     // likely, then a fraction kept inside the bounds.
@@ -22,7 +24,6 @@ public:
     static float RandomComponent(float range);
 
 private:
-
     static inline std::uint32_t state = 0;
     static inline std::uint32_t seedUsed = 0;
 };

@@ -6,7 +6,9 @@
 #include "app/GameRandom.h"
 #include "app/GraphicsDevice.h"
 #include "app/KeyInput.h"
+#include "app/StateDigest.h"
 #include "app/StateWriter.h"
+#include "platform/FilePath.h"
 #include "platform/ImageFile.h"
 #include "platform/InputSource.h"
 
@@ -14,6 +16,21 @@ RunControl::RunControl(const RunOptions& options) : options(options) {
     if (!options.statsPath.empty() && !stats.Open(options.statsPath)) {
         std::fprintf(stderr, "Cannot write the stats file %s\n", options.statsPath.c_str());
     }
+    digests = OpenLog(options.digestPath, "digest file");
+    stateLog = OpenLog(options.stateLogPath, "state log");
+}
+
+RunControl::~RunControl() {
+    for (std::FILE* log : {digests, stateLog}) {
+        if (log != nullptr) std::fclose(log);
+    }
+}
+
+std::FILE* RunControl::OpenLog(const std::string& path, const char* what) {
+    if (path.empty()) return nullptr;
+    std::FILE* log = OpenFile(path, "w");
+    if (log == nullptr) std::fprintf(stderr, "Cannot write the %s %s\n", what, path.c_str());
+    return log;
 }
 
 void RunControl::BeginFrame(int frame, HWND window) {
@@ -39,6 +56,10 @@ void RunControl::AfterSample(int frame) {
 
 void RunControl::AfterUpdate(int frame) {
     stats.Updated();
+    if (digests != nullptr) {
+        std::fprintf(digests, "%d %016llx\n", frame, static_cast<unsigned long long>(StateDigest()));
+    }
+    if (stateLog != nullptr) std::fprintf(stateLog, "%s\n", DescribeState(frame).c_str());
     for (const auto& [at, path] : options.states) {
         if (at == frame && !WriteStateFile(path, frame)) {
             std::fprintf(stderr, "Cannot write the state file %s\n", path.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 // What a run does besides playing: input from a script or into a recording, state files
 // and captures at given frames, and an end after a number of frames.
+#include <cstdio>
 #include <string>
 
 #include "app/FrameStats.h"
@@ -11,6 +12,9 @@
 class RunControl {
 public:
     explicit RunControl(const RunOptions& options);
+    ~RunControl();
+    RunControl(const RunControl&) = delete;
+    RunControl& operator=(const RunControl&) = delete;
 
     // Before frame N's messages are pumped.
     void BeginFrame(int frame, HWND window);
@@ -28,7 +32,12 @@ public:
     void Finish();
 
 private:
+    // A file written a line a frame; null, after saying so, when it cannot be opened.
+    static std::FILE* OpenLog(const std::string& path, const char* what);
+
     RunOptions options;
     InputRecorder recorder;
     FrameStats stats;
+    std::FILE* digests = nullptr;
+    std::FILE* stateLog = nullptr;
 };

@@ -48,10 +48,15 @@ const char* RunOptions::Usage() {
            "                        answered with their default button and printed instead\n"
            "  --frames N            end after N frames; message boxes are printed, not shown\n"
            "  --no-pace             do not wait between frames\n"
+           "  --headless            no window and no drawing, for tests: the game's state\n"
+           "                        comes out as in a window; needs --frames or a script\n"
            "  --capture N:FILE.png  write the picture of frame N (repeatable)\n"
            "  --capture-window N:FILE.png  write frame N as the window shows it, full screen\n"
            "                        with its bars (repeatable)\n"
            "  --state N:FILE.json   write the game's state after frame N's update (repeatable)\n"
+           "  --state-log FILE      write the game's state after every frame's update, one line each\n"
+           "  --digest FILE         write one line per frame: the frame and a hash of the exact\n"
+           "                        state after its update, to find where two runs part\n"
            "  --record FILE         write this run's input as a script, to replay with --script\n"
            "  --stats FILE          write one CSV line per frame: frame, scene, area, update ms,\n"
            "                        draw ms (issuing the draw calls), present ms (waiting for\n"
@@ -99,6 +104,8 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             editor = true;
         } else if (option == "--no-pace") {
             noPace = true;
+        } else if (option == "--headless") {
+            headless = true;
         } else if (option == "--help" || option == "-h") {
             help = true;
         } else if (option == "--data") {
@@ -108,6 +115,10 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--record") {
             if (!value(recordPath)) return false;
             recordPath = FromHere(recordPath);
+        } else if (option == "--digest" || option == "--state-log") {
+            std::string& path = option == "--digest" ? digestPath : stateLogPath;
+            if (!value(path)) return false;
+            path = FromHere(path);
         } else if (option == "--stats") {
             if (!value(statsPath)) return false;
             statsPath = FromHere(statsPath);
@@ -153,6 +164,14 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             error = "unknown option '" + option + "' (see --help)";
             return false;
         }
+    }
+    if (headless && frames == 0 && scriptPath.empty()) {
+        error = "--headless needs --frames or --script: nobody could play or close it";
+        return false;
+    }
+    if (headless && frames == 0 && scriptPath.empty()) {
+        error = "--headless needs --frames or --script: nobody could play or close it";
+        return false;
     }
     return true;
 }

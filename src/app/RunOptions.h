@@ -15,11 +15,14 @@ struct RunOptions {
     std::string scriptPath;
     int frames = 0;  // 0: no limit
     bool noPace = false;
+    bool headless = false;
     std::vector<std::pair<int, std::string>> captures;
     std::vector<std::pair<int, std::string>> windowCaptures;
     std::vector<std::pair<int, std::string>> states;
     std::string recordPath;
     std::string statsPath;
+    std::string digestPath;
+    std::string stateLogPath;
     // --render-scale: the 3-D scene's share of the picture's size, or "auto".
     std::optional<float> renderScale;
     bool renderScaleAuto = false;

@@ -5,8 +5,9 @@
 #include <sstream>
 
 #include "app/GameContext.h"
-#include "platform/FilePath.h"
+#include "app/StateDigest.h"
 #include "items/SunnyMaterial.h"
+#include "platform/FilePath.h"
 #include "player/PlayerBoy.h"
 #include "scenes/Result.h"
 #include "scenes/ResultGatherLightEvent.h"
@@ -16,11 +17,10 @@
 
 namespace {
 
-// Every object the stage files hold, by kind and world matrix (exact floats), in group order.
+// Every object the stage files hold, by kind and world matrix, in group order.
 void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
     out << ",\"placed\":[";
     const char* separator = "";
-    out.precision(std::numeric_limits<float>::max_digits10);
     for (std::uint32_t group : {ObjectId::CharacterGroup, ObjectId::ObstacleGroup, ObjectId::ItemGroup}) {
         for (const ObjectBase* object : objects.GroupFor(group)) {
             std::string_view kind = ObjectFactory::NameOf(object->id);
@@ -55,7 +55,9 @@ void DescribeResult(std::ostream& out, const Result& result) {
 std::string DescribeState(int frame) {
     GameContext& context = GameContext::Instance();
     std::ostringstream out;
-    out << "{\"frame\":" << frame;
+    // Every float as exactly as it is held, so that two runs' files differ wherever their states do.
+    out.precision(std::numeric_limits<float>::max_digits10);
+    out << "{\"frame\":" << frame << ",\"digest\":\"" << DigestText(StateDigest()) << "\"";
     SceneBase* scene = context.sceneManager != nullptr ? context.sceneManager->Current() : nullptr;
     out << ",\"scene\":" << (scene != nullptr ? scene->SceneNumber() : 0);
     const EventBase* event = scene != nullptr ? scene->CurrentEvent() : nullptr;

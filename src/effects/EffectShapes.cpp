@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/PortableMath.h"
+
 namespace EffectShapes {
 
 void MakeSquare(Velokit::PolygonBoard& board, float half) {
@@ -30,7 +32,7 @@ void TurnZAlong(D3DXMATRIX& world, const D3DXVECTOR3& normal, bool afterWorld) {
     D3DXVec3Cross(&axis, &z, &normal);
     // Already along the normal (or straight against it, which lies the same): nothing to turn.
     if (D3DXVec3LengthSq(&axis) == 0) return;
-    float degrees = std::acos(std::clamp(D3DXVec3Dot(&z, &normal), -1.0f, 1.0f)) * 57.3f;
+    float degrees = PortableMath::Acos(std::clamp(D3DXVec3Dot(&z, &normal), -1.0f, 1.0f)) * 57.3f;
     D3DXMATRIX turn;
     D3DXMatrixRotationAxis(&turn, &axis, degrees * 0.017453f);
     world = afterWorld ? world * turn : turn * world;

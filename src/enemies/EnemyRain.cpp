@@ -5,6 +5,7 @@
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
 #include "effects/SplashRainEffect.h"
+#include "platform/PortableMath.h"
 #include "sound/SoundManager.h"
 #include "velokit/Billboard.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr int kRainOnSkylid = 14;
 constexpr float kOwnRadius = 1.0f;
 
-float Flat(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return PortableMath::Hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
 EnemyRain::EnemyRain() {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/PortableMath.h"
+
 D3DXMATRIX::D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
                        float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44)
     : D3DMATRIX{} {
@@ -179,19 +181,19 @@ D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float x, float y, float z) {
 }
 
 D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float a) {
-    float c = std::cos(a), s = std::sin(a);
+    float c = PortableMath::Cos(a), s = PortableMath::Sin(a);
     *out = D3DXMATRIX(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1);
     return out;
 }
 
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float a) {
-    float c = std::cos(a), s = std::sin(a);
+    float c = PortableMath::Cos(a), s = PortableMath::Sin(a);
     *out = D3DXMATRIX(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1);
     return out;
 }
 
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float a) {
-    float c = std::cos(a), s = std::sin(a);
+    float c = PortableMath::Cos(a), s = PortableMath::Sin(a);
     *out = D3DXMATRIX(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     return out;
 }
@@ -199,7 +201,7 @@ D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float a) {
 D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* out, const D3DXVECTOR3* axis, float angle) {
     D3DXVECTOR3 v;
     D3DXVec3Normalize(&v, axis);
-    float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
+    float c = PortableMath::Cos(angle), s = PortableMath::Sin(angle), t = 1.0f - c;
     *out = D3DXMATRIX(t * v.x * v.x + c, t * v.x * v.y + s * v.z, t * v.x * v.z - s * v.y, 0,
                       t * v.x * v.y - s * v.z, t * v.y * v.y + c, t * v.y * v.z + s * v.x, 0,
                       t * v.x * v.z + s * v.y, t * v.y * v.z - s * v.x, t * v.z * v.z + c, 0, 0, 0, 0, 1);
@@ -225,7 +227,7 @@ D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pit
 }
 
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zn, float zf) {
-    float yScale = 1.0f / std::tan(fovY / 2.0f);
+    float yScale = 1.0f / PortableMath::Tan(fovY / 2.0f);
     float xScale = yScale / aspect;
     *out = D3DXMATRIX(xScale, 0, 0, 0, 0, yScale, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
     return out;
@@ -296,8 +298,8 @@ D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* out, const D3DXQUATERNIO
 D3DXQUATERNION* D3DXQuaternionRotationAxis(D3DXQUATERNION* out, const D3DXVECTOR3* axis, float angle) {
     D3DXVECTOR3 v;
     D3DXVec3Normalize(&v, axis);
-    float s = std::sin(angle / 2.0f);
-    *out = D3DXQUATERNION(v.x * s, v.y * s, v.z * s, std::cos(angle / 2.0f));
+    float s = PortableMath::Sin(angle / 2.0f);
+    *out = D3DXQUATERNION(v.x * s, v.y * s, v.z * s, PortableMath::Cos(angle / 2.0f));
     return out;
 }
 
@@ -338,10 +340,10 @@ D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a
     float wa = 1.0f - t;
     float wb = t;
     if (dot < 0.9999f) {
-        float theta = std::acos(dot);
-        float sinTheta = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / sinTheta;
-        wb = std::sin(t * theta) / sinTheta;
+        float theta = PortableMath::Acos(dot);
+        float sinTheta = PortableMath::Sin(theta);
+        wa = PortableMath::Sin((1.0f - t) * theta) / sinTheta;
+        wb = PortableMath::Sin(t * theta) / sinTheta;
     }
     wb *= sign;
     *out = D3DXQUATERNION(wa * a->x + wb * b->x, wa * a->y + wb * b->y, wa * a->z + wb * b->z, wa * a->w + wb * b->w);

@@ -1,6 +1,6 @@
 #pragma once
 // D3DX's triangle mesh: vertex, index and attribute buffers in memory, drawn through the device
-// and answered ray tests by an Embree scene of its own.
+// and answered ray tests by a ray scene of its own (MeshRayScene).
 #include <memory>
 #include <vector>
 

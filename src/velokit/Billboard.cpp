@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameContext.h"
+#include "platform/PortableMath.h"
 #include "velokit/MatrixOps.h"
 
 namespace Velokit {
@@ -40,7 +41,7 @@ void MakeYAxisBillboard(D3DXMATRIX* out) {
     D3DXVec3Cross(&axis, &boardZ, &f);
     // Looking straight along Z leaves no axis: the turn is then none or a half turn about Y.
     if (D3DXVec3LengthSq(&axis) == 0) axis = D3DXVECTOR3(0, 1, 0);
-    float degrees = std::acos(k) * kRadiansToDegrees;
+    float degrees = PortableMath::Acos(k) * kRadiansToDegrees;
     D3DXMatrixRotationAxis(out, &axis, degrees * kDegreesToRadians);
 }
 

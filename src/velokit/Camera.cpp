@@ -5,6 +5,7 @@
 
 #include "app/GraphicsDevice.h"
 #include "app/KeyInput.h"
+#include "platform/PortableMath.h"
 #include "velokit/MatrixOps.h"
 
 namespace Velokit {
@@ -103,7 +104,7 @@ void Camera::PullBack(const D3DXMATRIX* targetWorld) {
 void Camera::TurnYawToward(const D3DXVECTOR3& direction) {
     D3DXVECTOR3 d = Flattened(direction);
     D3DXVECTOR3 f = Flattened(Forward());
-    float angle = std::acos(std::clamp(D3DXVec3Dot(&f, &d), -1.0f, 1.0f)) * kRadiansToDegrees;
+    float angle = PortableMath::Acos(std::clamp(D3DXVec3Dot(&f, &d), -1.0f, 1.0f)) * kRadiansToDegrees;
     if (angle <= 0.1f) return;
     D3DXVECTOR3 axis;
     D3DXVec3Cross(&axis, &f, &d);

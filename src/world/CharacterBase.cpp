@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameContext.h"
+#include "platform/PortableMath.h"
 #include "world/MoveMath.h"
 #include "world/ObjectId.h"
 
@@ -26,7 +27,7 @@ void CharacterBase::TurnToward(D3DXVECTOR3* direction, float maxDegrees) {
     D3DXVECTOR3 forward(world._31, world._32, world._33);
     D3DXVec3Normalize(&forward, &forward);
     float cosine = std::clamp(D3DXVec3Dot(direction, &forward), -1.0f, 1.0f);
-    float angle = std::acos(cosine) * kDegreesPerRadian;
+    float angle = PortableMath::Acos(cosine) * kDegreesPerRadian;
     if (angle <= 0.1f) return;
 
     D3DXVECTOR3 axis;

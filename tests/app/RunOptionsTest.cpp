@@ -14,7 +14,8 @@ TEST(RunOptions, FilesTheRunWritesAreFoundFromTheFolderItWasStartedIn) {
     std::string here = std::filesystem::current_path().string();
     std::vector<const char*> argv = {"drizzleborne",       "--capture", "10:shots/a.png", "--capture-window",
                                      "20:/tmp/window.png", "--state",   "30:state.json",  "--record",
-                                     "input.txt",          "--stats",   "../stats.csv"};
+                                     "input.txt",          "--stats",   "../stats.csv",   "--digest",
+                                     "run.digest",         "--state-log", "states.txt"};
     RunOptions options;
     std::string error;
     ASSERT_TRUE(options.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
@@ -27,6 +28,28 @@ TEST(RunOptions, FilesTheRunWritesAreFoundFromTheFolderItWasStartedIn) {
     EXPECT_EQ(options.states[0].second, here + "/state.json");
     EXPECT_EQ(options.recordPath, here + "/input.txt");
     EXPECT_EQ(options.statsPath, here + "/../stats.csv");
+    EXPECT_EQ(options.digestPath, here + "/run.digest");
+    EXPECT_EQ(options.stateLogPath, here + "/states.txt");
+}
+
+// Headless, nobody could play or close the game: it must know when to stop.
+TEST(RunOptions, HeadlessNeedsFramesOrAScript) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"drizzleborne", "--headless"}, false},
+        {{"drizzleborne", "--headless", "--frames", "10"}, true},
+        {{"drizzleborne", "--headless", "--script", "in.txt"}, true},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        std::string error;
+        EXPECT_EQ(options.Parse(static_cast<int>(c.argv.size()), c.argv.data(), error), c.accepted) << c.argv.size();
+        EXPECT_EQ(error.empty(), c.accepted) << error;
+        EXPECT_TRUE(options.headless);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +17,26 @@ constexpr const char* kAmbush =
     "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,-8,17,-230,1\n"
     "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,8,17,-230,1\n";
 
-constexpr int kLastAlive = 2972;
-constexpr int kDeath = 2973;
-constexpr int kEnter = 3020;
-constexpr int kTitle = 3069;
 constexpr unsigned kDead = 0x10;
+// Enter must reach the title within this many frames: the blackout takes 50.
+constexpr int kEnterToTitle = 50;
+// A run of the ambush longer than this has lost its way.
+constexpr int kLongest = 6000;
+
+// The first frame after `after` in which the script presses or holds Return; 0 if none.
+int ReturnAfter(const std::string& script, int after) {
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int first = 0;
+        if (line.find("Return") == std::string::npos || std::sscanf(line.c_str(), "%d", &first) != 1) continue;
+        if (first > after) return first;
+    }
+    return 0;
+}
 
 class GameOverRun : public e2e::RunFixture {
 protected:
-    bool InGameOver(int frame) const { return e2e::InEvent(State(frame), "GameOverEvent"); }
     // Near-white pixels (every other one) of the band x 270 to 1010, 120 rows down from top:
     // the caption's band starts at 440.
     int WhiteInBand(int frame, int top) const {
@@ -44,56 +57,74 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     ASSERT_FALSE(script.empty());
     std::string data = e2e::LinkedData(dir);
     e2e::ReplaceText(data + "/Stage/Objects/objects0.txt", kAmbush);
-    std::vector<int> frames = {9};
-    for (int f = 270; f < kLastAlive; f += 30) frames.push_back(f);
-    for (int f : {kLastAlive, kDeath, kDeath + 12, kDeath + 32, kEnter - 1, kEnter + 26, kTitle - 2, kTitle}) {
-        frames.push_back(f);
+
+    // Every frame's state from a run without drawing, which plays as a drawn one does.
+    std::string log;
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, kLongest, &log, {"--data", data, "--headless", "--state-log", dir + "/states"}),
+              0)
+        << log;
+    EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
+    const std::vector<std::string> states = e2e::ReadLines(dir + "/states");
+    ASSERT_EQ(states.size(), std::size_t(kLongest));
+    auto state = [&](int frame) { return states[frame - 1]; };
+    auto field = [&](int frame, const std::string& key) { return e2e::JsonNumber(state(frame), key); };
+    auto inGameOver = [&](int frame) { return e2e::InEvent(state(frame), "GameOverEvent"); };
+    ASSERT_EQ(field(1, "scene"), 1) << "the title first";
+
+    // In play his life only goes down, by 1 for a drop of the called clouds' rain or by 10 for a
+    // water ball, until he dies: then the game-over event starts in that frame and takes his control.
+    int death = 0;
+    double life = 100;
+    int balls = 0;
+    int drops = 0;
+    for (int f = 2; f <= kLongest && death == 0; ++f) {
+        if (field(f, "scene") != 2) continue;
+        ASSERT_EQ(field(f, "area"), 0) << f;
+        double now = field(f, "life");
+        double lost = life - now;
+        // The last hit takes what is left.
+        bool step = lost == 0 || lost == 1 || lost == 10 || (now == 0 && lost > 0 && lost < 10);
+        ASSERT_TRUE(step) << "frame " << f << " lost " << lost;
+        balls += lost == 10 ? 1 : 0;
+        drops += lost == 1 ? 1 : 0;
+        life = now;
+        if (now == 0) {
+            death = f;
+        } else {
+            ASSERT_FALSE(inGameOver(f)) << state(f);
+        }
     }
-    const int before = kDeath - 18;
-    const int shown = kDeath + 37;
+    ASSERT_GT(death, 0) << "he never died";
+    EXPECT_GE(balls, 7) << "the water balls did most of it";
+    EXPECT_GE(drops, 1);
+    EXPECT_TRUE(static_cast<unsigned>(field(death, "state")) & kDead) << state(death);
+    EXPECT_TRUE(inGameOver(death)) << state(death);
+    EXPECT_EQ(field(death, "control"), 0);
+
+    // It waits for Enter, and Enter goes back to the title once the blackout is done.
+    int enter = ReturnAfter(script, death);
+    ASSERT_GT(enter, 0) << "the script presses Enter after the death";
+    int title = 0;
+    for (int f = death; f <= kLongest && title == 0; ++f) {
+        if (field(f, "scene") == 1) {
+            title = f;
+        } else {
+            ASSERT_TRUE(inGameOver(f)) << state(f);
+        }
+    }
+    ASSERT_GT(title, 0) << "Enter never led back to the title";
+    EXPECT_GT(title, enter) << "the game-over waits for Enter";
+    EXPECT_LE(title, enter + kEnterToTitle) << "Enter at frame " << enter;
+
+    // The picture: the play darkened behind the "Game Over" caption risen to the middle.
+    const int before = death - 18;
+    const int shown = death + 37;
     std::vector<std::string> extra = {"--data", data};
     for (int f : {before, shown}) {
         extra.push_back("--capture");
         extra.push_back(std::to_string(f) + ":" + Capture(f));
     }
-    std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, script, frames, kTitle, &log, extra), 0) << log;
-
-    EXPECT_EQ(Field(9, "scene"), 1) << "the title first";
-    // In play his life only goes down, by 1 for a drop of the called clouds' rain or by 10 for a
-    // water ball; his 50 frames of invincibility keep two hits out of one 30-frame step.
-    double life = 100;
-    int balls = 0;
-    int drops = 0;
-    for (std::size_t i = 1; i < frames.size() && frames[i] <= kLastAlive; ++i) {
-        int f = frames[i];
-        ASSERT_EQ(Field(f, "scene"), 2) << f;
-        ASSERT_EQ(Field(f, "area"), 0) << f;
-        ASSERT_FALSE(InGameOver(f)) << State(f);
-        double now = Field(f, "life");
-        ASSERT_GT(now, 0) << "alive until the end, frame " << f;
-        double lost = life - now;
-        EXPECT_TRUE(lost == 0 || lost == 1 || lost == 10) << "frame " << f << " lost " << lost;
-        balls += lost == 10 ? 1 : 0;
-        drops += lost == 1 ? 1 : 0;
-        life = now;
-    }
-    EXPECT_GE(balls, 7) << "the water balls did most of it";
-    EXPECT_GE(drops, 1);
-
-    // His last hit takes the rest: the game-over event starts in that frame and takes his control.
-    EXPECT_EQ(Field(kDeath, "life"), 0);
-    EXPECT_TRUE(static_cast<unsigned>(Field(kDeath, "state")) & kDead) << State(kDeath);
-    EXPECT_TRUE(InGameOver(kDeath)) << State(kDeath);
-    EXPECT_EQ(Field(kDeath, "control"), 0);
-    // It waits for Enter, and after Enter the blackout takes its 50 frames.
-    for (int f : {kDeath + 12, kDeath + 32, kEnter - 1, kEnter + 26, kTitle - 2}) {
-        EXPECT_EQ(Field(f, "scene"), 2) << f;
-        EXPECT_TRUE(InGameOver(f)) << State(f);
-    }
-    EXPECT_EQ(Field(kTitle, "scene"), 1) << "Enter goes back to the title: " << State(kTitle);
-
-    // The picture: the play darkened behind the "Game Over" caption risen to the middle.
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, shown, &log, extra), 0) << log;
     const double sky = e2e::MeanBrightness(Capture(before), 0, 0, 1280, 400);
     const double dimmed = e2e::MeanBrightness(Capture(shown), 0, 0, 1280, 400);
     ASSERT_GT(sky, 60) << "the play was drawn";
@@ -104,7 +135,6 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     // The white is the caption's: the darkened play just above it has little (bright rain
     // streaks in front of the boy would pass for white in the play itself).
     EXPECT_GT(caption, 4 * WhiteInBand(shown, 300));
-    EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,13 @@ std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
 }
 
 static std::string Quote(const std::string& word) {
@@ -168,6 +176,80 @@ double MeanBrightness(const std::string& path, int left, int top, int right, int
 
 bool InEvent(const std::string& json, const std::string& event) {
     return json.find("\"event\":\"" + event + "\"") != std::string::npos;
+}
+
+// Each leaf of a JSON text with the path to it, in the order the text gives them.
+static std::vector<std::pair<std::string, std::string>> JsonLeaves(const std::string& json) {
+    struct Level {
+        bool array;
+        int index;
+        std::string key;
+    };
+    std::vector<Level> levels;
+    std::vector<std::pair<std::string, std::string>> leaves;
+    auto path = [&] {
+        std::string out;
+        for (const Level& level : levels) {
+            if (level.array) {
+                out += "[" + std::to_string(level.index) + "]";
+            } else {
+                out += (out.empty() ? "" : ".") + level.key;
+            }
+        }
+        return out;
+    };
+    bool wantKey = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        char c = json[i];
+        if (c == '{' || c == '[') {
+            levels.push_back({c == '[', 0, ""});
+            wantKey = c == '{';
+        } else if (c == '}' || c == ']') {
+            if (!levels.empty()) levels.pop_back();
+        } else if (c == ',') {
+            if (!levels.empty() && levels.back().array) ++levels.back().index;
+            wantKey = !levels.empty() && !levels.back().array;
+        } else if (c == '"') {
+            std::size_t close = json.find('"', i + 1);
+            if (close == std::string::npos) break;
+            std::string text = json.substr(i + 1, close - i - 1);
+            if (wantKey && !levels.empty()) {
+                levels.back().key = text;
+                wantKey = false;
+            } else {
+                leaves.emplace_back(path(), text);
+            }
+            i = close;
+        } else if (c != ':' && c != ' ' && c != '\n') {
+            std::size_t stop = json.find_first_of(",]}", i);
+            if (stop == std::string::npos) stop = json.size();
+            leaves.emplace_back(path(), json.substr(i, stop - i));
+            i = stop - 1;
+        }
+    }
+    return leaves;
+}
+
+std::string FirstJsonDifference(const std::string& a, const std::string& b, const std::vector<std::string>& skip) {
+    auto kept = [&](const std::string& text) {
+        std::vector<std::pair<std::string, std::string>> leaves;
+        for (auto& leaf : JsonLeaves(text)) {
+            bool skipped = false;
+            for (const std::string& key : skip) skipped = skipped || leaf.first == key;
+            if (!skipped) leaves.push_back(leaf);
+        }
+        return leaves;
+    };
+    auto left = kept(a), right = kept(b);
+    for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+        if (i >= left.size()) return right[i].first + ": (none) / " + right[i].second;
+        if (i >= right.size()) return left[i].first + ": " + left[i].second + " / (none)";
+        if (left[i] != right[i]) {
+            std::string where = left[i].first == right[i].first ? left[i].first : left[i].first + " / " + right[i].first;
+            return where + ": " + left[i].second + " / " + right[i].second;
+        }
+    }
+    return "";
 }
 
 }  // namespace e2e

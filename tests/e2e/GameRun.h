@@ -19,6 +19,8 @@ bool HasDisplay();
 std::string ScratchDir(const std::string& name);
 void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
+// A text file's lines, without their line ends.
+std::vector<std::string> ReadLines(const std::string& path);
 // Runs the game with data/ as its data folder (unless args name another) and returns
 // its exit status; standard error goes to *log when given.
 int RunGame(const std::vector<std::string>& args, std::string* log = nullptr, const std::string& wrapper = "");
@@ -43,6 +45,9 @@ double MeanBrightness(const std::string& path, int left, int top, int right, int
 bool InEvent(const std::string& json, const std::string& event);
 // The number after "key": in a flat reading of the JSON text (first match); NaN when absent.
 double JsonNumber(const std::string& json, const std::string& key);
+// The first leaf where two JSON texts differ, as "path: a / b" (player.position[0]: 1.5 / 1.25),
+// leaving out the keys in skip; empty when they agree.
+std::string FirstJsonDifference(const std::string& a, const std::string& b, const std::vector<std::string>& skip = {});
 // The three numbers of "key":[x,y,z] (first match); empty when absent.
 std::vector<double> JsonVector3(const std::string& json, const std::string& key);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ namespace {
 // rain-man and an insect, reaches the goal, and the result grades the weather he brought.
 class Playthrough : public e2e::RunFixture {
 protected:
+    std::string State(int frame) const { return states.at(frame - 1); }
+    double Field(int frame, const std::string& key) const { return e2e::JsonNumber(State(frame), key); }
     unsigned BoyState(int frame) const { return static_cast<unsigned>(Field(frame, "state")); }
     // How many objects of this kind the stage placed are still in the world.
     int Placed(int frame, const std::string& kind) const {
@@ -23,30 +28,47 @@ protected:
         for (auto at = json.find(key); at != std::string::npos; at = json.find(key, at + key.size())) ++n;
         return n;
     }
+
+    // Every frame's state, from a run without drawing.
+    std::vector<std::string> states;
 };
 
 constexpr int kStep = 10;
-constexpr int kEnd = 5850;
-// A look at each area from behind the boy, on the way.
-const std::map<int, int> kViews = {{0, 700}, {1, 2500}, {2, 4400}};
+// The script's last input is Enter on the result; the title is back well within this.
+constexpr int kAfterLastInput = 120;
+// A look at each area from behind the boy, this long after he arrives in it.
+constexpr int kViewAfterArrival = 200;
 constexpr unsigned kSkylidOpen = 0x2000;
 constexpr unsigned kHoldsSkylid = 0xF000;
 constexpr unsigned kAtGoal = 0x20;
 const std::vector<std::string> kHunters = {"cloud", "rainyMan", "flyInsect"};
 
+// The frame of a script's last line.
+int LastInputFrame(const std::string& script) {
+    std::istringstream lines(script);
+    int last = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int first = 0, through = 0;
+        int read = std::sscanf(line.c_str(), "%d-%d", &first, &through);
+        if (read >= 1) last = std::max(last, read == 2 ? through : first);
+    }
+    return last;
+}
+
 TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndBack) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/playthrough.txt");
     ASSERT_FALSE(script.empty());
+    const int end = (LastInputFrame(script) + kAfterLastInput) / kStep * kStep;
     std::vector<int> frames;
-    for (int f = kStep; f <= kEnd; f += kStep) frames.push_back(f);
-    std::vector<std::string> captures;
-    for (auto [area, frame] : kViews) {
-        captures.push_back("--capture");
-        captures.push_back(std::to_string(frame) + ":" + Capture(frame));
-    }
+    for (int f = kStep; f <= end; f += kStep) frames.push_back(f);
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, script, frames, kEnd, &log, captures), 0) << log;
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, end, &log,
+                             {"--headless", "--state-log", dir + "/states", "--digest", dir + "/headless.digest"}),
+              0)
+        << log;
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
+    states = e2e::ReadLines(dir + "/states");
+    ASSERT_EQ(states.size(), std::size_t(end));
 
     EXPECT_EQ(Field(kStep, "scene"), 1) << "the title first";
     // Scenes go title, play, result, title; the areas 0, 1, 2 in order, never back.
@@ -74,7 +96,9 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
                 if (now < before) beaten[kind] += before - now;
             }
         }
-        if (area == 0) EXPECT_EQ(Field(f, "life"), 100) << "the open Skylid keeps him whole, frame " << f;
+        if (area == 0) {
+            EXPECT_EQ(Field(f, "life"), 100) << "the open Skylid keeps him whole, frame " << f;
+        }
         EXPECT_GT(Field(f, "life"), 0) << f;
         EXPECT_LE(Field(f, "life"), life) << "nothing heals, frame " << f;
         life = Field(f, "life");
@@ -94,7 +118,18 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     for (const std::string& kind : kHunters) EXPECT_GE(beaten[kind], 1) << "no " << kind << " was beaten";
     EXPECT_GE(life, 50) << "a careful run keeps most of his life";
 
-    for (auto [area, frame] : kViews) {
+    // The same run drawn plays the same, frame by frame, and shows each area.
+    std::vector<std::string> captures = {"--digest", dir + "/drawn.digest"};
+    std::map<int, int> views;  // area -> frame
+    for (auto [area, frame] : arrival) {
+        views[area] = frame + kViewAfterArrival;
+        captures.push_back("--capture");
+        captures.push_back(std::to_string(views[area]) + ":" + Capture(views[area]));
+    }
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, end, &log, captures), 0) << log;
+    EXPECT_EQ(e2e::ReadLines(dir + "/drawn.digest"), e2e::ReadLines(dir + "/headless.digest"))
+        << "drawing the frames changed the game";
+    for (auto [area, frame] : views) {
         EXPECT_EQ(Field(frame, "area"), area) << frame;
         double brightness = e2e::MeanBrightness(Capture(frame), 0, 0, 1280, 720);
         EXPECT_GT(brightness, 30) << "the area is lit, not a dark screen: " << Capture(frame);
@@ -116,7 +151,7 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     EXPECT_EQ(Field(graded, "shownCount"), sun) << "every sun material gathered is counted: " << State(graded);
     EXPECT_GE(Field(graded, "grade"), 1);
     EXPECT_LE(Field(graded, "grade"), 4);
-    EXPECT_EQ(Field(kEnd, "scene"), 1) << "Enter on the result goes back to the title";
+    EXPECT_EQ(Field(end, "scene"), 1) << "Enter on the result goes back to the title";
 }
 
 }  // namespace

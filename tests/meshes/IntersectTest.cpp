@@ -44,7 +44,7 @@ std::string SoupText(std::mt19937& random, int triangles) {
     return text.str();
 }
 
-// Embree answers what testing every triangle answers: nearest hit, face, barycentrics, distance.
+// The ray scene answers what testing every triangle answers: nearest hit, face, barycentrics, distance.
 TEST(D3DXIntersect, MatchesBruteForceOnRandomRays) {
     std::mt19937 random(1234);
     struct Case {

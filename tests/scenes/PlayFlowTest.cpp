@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -8,11 +9,14 @@
 #include "ScriptedKeys.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
+#include "app/GameRandom.h"
+#include "app/StateDigest.h"
 #include "app/GraphicsDevice.h"
 #include "platform/ImageFile.h"
 #include "velokit/ShaderManager.h"
 #include "player/PlayerBoy.h"
 #include "world/ObjectFactory.h"
+#include "world/ObjectId.h"
 
 namespace {
 
@@ -118,6 +122,34 @@ TEST_F(PlayFlow, DeathDimsTheScreenAndEnterAfterTheDimmingReturnsToTheTitle) {
     EXPECT_EQ(Scene(), 1) << "back on the title in frame 125";
     EXPECT_TRUE(Context().hud->widgets.empty());
     EXPECT_EQ(Context().FindObject(ObjectId::Player), nullptr);
+}
+
+// The digest holds every bit of the state it covers: one step of the last bit of one object's
+// matrix, of the camera or of the random numbers tells two states apart.
+TEST_F(PlayFlow, TheDigestTellsApartStatesThatDifferInOneBit) {
+    StartPlay();
+    const std::uint64_t played = StateDigest();
+    EXPECT_EQ(StateDigest(), played) << "the same state, the same digest";
+    struct Case {
+        const char* name;
+        float* field;
+    };
+    ObjectBase* last = Context().objects->GroupFor(ObjectId::EffectGroup).back();
+    const Case cases[] = {
+        {"the boy's position", &Boy()->world._41},
+        {"an effect's matrix", &last->world._22},
+        {"the camera's yaw", &Context().camera->yaw},
+        {"the boy's fall", &Boy()->fallSpeed},
+    };
+    for (const Case& c : cases) {
+        float kept = *c.field;
+        *c.field = std::nextafter(kept, 1e30f);
+        EXPECT_NE(StateDigest(), played) << c.name;
+        *c.field = kept;
+        EXPECT_EQ(StateDigest(), played) << c.name;
+    }
+    GameRandom::Next();
+    EXPECT_NE(StateDigest(), played) << "the random numbers moved on";
 }
 
 TEST_F(PlayFlow, TheGoalFadesToWhiteAndAsksForTheResult) {

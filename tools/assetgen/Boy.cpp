@@ -77,10 +77,10 @@ void BuildBody(MeshBuilder& b, const std::vector<Mat4>& bind) {
         Vec3 z = Cross(x, back);
         std::vector<RingPoint> profile;
         const float R = 2.05f, rim = 2.1f;  // radians from the back pole to the rim
-        profile.push_back({1.8f * std::sin(rim), 1.8f * std::cos(rim)});
+        profile.push_back({1.8f * PortableMath::Sin(rim), 1.8f * PortableMath::Cos(rim)});
         for (int i = 0; i <= 8; ++i) {
             float phi = rim * (1.0f - static_cast<float>(i) / 8.0f);
-            profile.push_back({R * std::sin(phi), R * std::cos(phi)});
+            profile.push_back({R * PortableMath::Sin(phi), R * PortableMath::Cos(phi)});
         }
         b.Lathe(profile, 16, coat, true, Mat4::Basis(x, back, z, head), Head);
     }
@@ -148,7 +148,7 @@ void SetLeg(Pose& p, int thigh, float hip, float knee, float ankle) {
     p.angle[thigh + 2] = {ankle, 0, 0};
 }
 
-float Wave(float phase, float offset = 0) { return std::sin(2 * kPi * (phase + offset)); }
+float Wave(float phase, float offset = 0) { return PortableMath::Sin(2 * kPi * (phase + offset)); }
 
 // Right arm with the Skylid: open, held up over his head; closed, over the shoulder with
 // the canopy behind him.
@@ -162,11 +162,11 @@ void Carry(Pose& p, bool open, float sway) {
 
 void Stride(Pose& p, float phase, float reach, float bounce, float lean) {
     // Right foot lands at phase 0, the left at phase 0.5.
-    float c = std::cos(2 * kPi * phase);
-    float s = std::sin(2 * kPi * phase);
+    float c = PortableMath::Cos(2 * kPi * phase);
+    float s = PortableMath::Sin(2 * kPi * phase);
     SetLeg(p, RightThigh, -reach * c, 8 + reach * 1.3f * std::max(0.0f, -s), 0);
     SetLeg(p, LeftThigh, reach * c, 8 + reach * 1.3f * std::max(0.0f, s), 0);
-    p.lift = {0, -bounce * std::cos(4 * kPi * phase) - bounce, 0};
+    p.lift = {0, -bounce * PortableMath::Cos(4 * kPi * phase) - bounce, 0};
     p.angle[Upper1] = {lean, -4 * c, 0};
     p.angle[Upper2] = {2, -4 * c, 0};
     p.angle[Head] = {-lean * 0.5f, 4 * c, 0};
@@ -188,7 +188,7 @@ Pose Stand(float phase, bool open) {
 Pose Move(float phase, bool open) {
     Pose p{};
     Stride(p, phase, open ? 26 : 32, 0.22f, open ? 6 : 9);
-    float c = std::cos(2 * kPi * phase);
+    float c = PortableMath::Cos(2 * kPi * phase);
     SetArm(p, LeftArm, -28 * c, -25 - 10 * c, 0, 10);
     Carry(p, open, (open ? 3 : 4) * c);
     return p;
@@ -243,7 +243,7 @@ Pose Guard(float phase) {
 Pose Drenched(float phase) {
     Pose p{};
     Stride(p, phase, 40, 0.35f, 18);
-    float c = std::cos(2 * kPi * phase);
+    float c = PortableMath::Cos(2 * kPi * phase);
     // Both hands over the head against the rain.
     SetArm(p, RightArm, -150 + 4 * c, -100, 0, 20);
     SetArm(p, LeftArm, -150 - 4 * c, -100, 0, 20);

@@ -3,6 +3,8 @@
 // row vectors, the fourth row is the translation, A * B applies A first.
 #include <cmath>
 
+#include "platform/PortableMath.h"
+
 constexpr float kPi = 3.14159265358979f;
 
 struct Vec3 {
@@ -32,8 +34,8 @@ struct Quat {
 // Rotation by angle radians about axis, with the same handedness as D3DXQuaternionRotationAxis.
 inline Quat AxisAngle(Vec3 axis, float angle) {
     Vec3 a = Normalize(axis);
-    float s = std::sin(angle * 0.5f);
-    return {a.x * s, a.y * s, a.z * s, std::cos(angle * 0.5f)};
+    float s = PortableMath::Sin(angle * 0.5f);
+    return {a.x * s, a.y * s, a.z * s, PortableMath::Cos(angle * 0.5f)};
 }
 
 // a then b (row-vector order, as D3DXQuaternionMultiply(a, b)).

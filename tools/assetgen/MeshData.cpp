@@ -122,7 +122,7 @@ void MeshBuilder::Lathe(const std::vector<RingPoint>& profile, int segments, int
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i <= segments; ++i) {
             float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-            V({profile[j].r * std::cos(a), profile[j].y, profile[j].r * std::sin(a)},
+            V({profile[j].r * PortableMath::Cos(a), profile[j].y, profile[j].r * PortableMath::Sin(a)},
               static_cast<float>(i) / static_cast<float>(segments),
               1.0f - static_cast<float>(j) / static_cast<float>(rows - 1));
         }
@@ -142,7 +142,7 @@ void MeshBuilder::Sphere(float radius, int segments, int rings, int material,
     std::vector<RingPoint> profile;
     for (int j = 0; j <= rings; ++j) {
         float a = -kPi / 2 + kPi * static_cast<float>(j) / static_cast<float>(rings);
-        profile.push_back({radius * std::cos(a), radius * std::sin(a)});
+        profile.push_back({radius * PortableMath::Cos(a), radius * PortableMath::Sin(a)});
     }
     profile.front().r = 0;
     profile.back().r = 0;

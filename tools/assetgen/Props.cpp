@@ -89,9 +89,9 @@ Mesh MakeRainyManSkirt() {
         skirt, 24, 4,
         [](float u, float f) {
             float a = 2 * kPi * u;
-            float drip = 0.5f + 0.5f * std::cos(8 * a);
+            float drip = 0.5f + 0.5f * PortableMath::Cos(8 * a);
             float r = 1.35f + 1.9f * f * f + 0.25f * f * drip;
-            return Vec3{r * std::cos(a), 0.4f - 3.0f * f - 1.1f * f * f * drip, r * std::sin(a)};
+            return Vec3{r * PortableMath::Cos(a), 0.4f - 3.0f * f - 1.1f * f * f * drip, r * PortableMath::Sin(a)};
         },
         [](Vec3 p) { return Vec3{p.x, 0, p.z}; }, true);
     return b.mesh;
@@ -132,12 +132,12 @@ Mesh MakeInsectWing() {
     b.Sheet(
         wing, 1, 6,
         [](float u, float f) {
-            float half = 1.25f * std::sin(kPi * std::min(1.0f, f * 1.05f + 0.05f));
+            float half = 1.25f * PortableMath::Sin(kPi * std::min(1.0f, f * 1.05f + 0.05f));
             float edge = u < 0.5f ? half : -half * 0.8f;
             float chord = -0.6f * f + edge;
-            return Vec3{std::sin(kTwist) * chord, 0.3f + 5.2f * f, std::cos(kTwist) * chord};
+            return Vec3{PortableMath::Sin(kTwist) * chord, 0.3f + 5.2f * f, PortableMath::Cos(kTwist) * chord};
         },
-        [](Vec3) { return Vec3{std::cos(kTwist), 0, -std::sin(kTwist)}; }, false);
+        [](Vec3) { return Vec3{PortableMath::Cos(kTwist), 0, -PortableMath::Sin(kTwist)}; }, false);
     return b.mesh;
 }
 
@@ -219,8 +219,8 @@ Mesh MakeGoalAura() {
         float a = 2 * kPi * static_cast<float>(i) / 8;
         float h = i % 2 == 0 ? 11.0f : 8.0f;
         b.Lathe({{0, 0}, {1.1f, 0.2f}, {1.0f, h}, {0, h + 2.2f}}, 6, glow, false,
-                Mat4::RotationAxis({std::cos(a), 0, std::sin(a)}, 0.12f) *
-                    At({9 * std::sin(a), 0.8f, 9 * std::cos(a)}));
+                Mat4::RotationAxis({PortableMath::Cos(a), 0, PortableMath::Sin(a)}, 0.12f) *
+                    At({9 * PortableMath::Sin(a), 0.8f, 9 * PortableMath::Cos(a)}));
     }
     b.Sphere(2.6f, 10, 8, core, At({0, 15, 0}), 0, false);
     b.Lathe({{3.6f, -0.2f}, {4.2f, 0}, {3.6f, 0.2f}}, 16, glow, false,
@@ -261,8 +261,8 @@ Mesh MakeSunEffect() {
         Vec3 normal = Cross(fan.up, fan.across);
         for (int i = 0; i < fan.count; ++i) {
             float a = 2 * kPi * (static_cast<float>(i) + fan.phase) / static_cast<float>(fan.count);
-            Vec3 dir = fan.up * std::cos(a) + fan.across * std::sin(a);
-            Vec3 side = fan.across * std::cos(a) - fan.up * std::sin(a);
+            Vec3 dir = fan.up * PortableMath::Cos(a) + fan.across * PortableMath::Sin(a);
+            Vec3 side = fan.across * PortableMath::Cos(a) - fan.up * PortableMath::Sin(a);
             float len = i % 2 == 0 ? fan.longRay : fan.shortRay;
             int root = b.V(dir * 0.55f, 0.5f, 1);
             int l = b.V(dir * 0.9f + side * 0.16f, 0, 0.6f);

@@ -72,7 +72,7 @@ Mesh MakeSkylidPanel() {
     auto onDome = [root2](float u, float fy) {
         float fx = u * 2 - 1;
         float out = kRimRadius * fy;
-        float across = out * std::tan(kPi / 8) * kPanelOverlap * fx;
+        float across = out * PortableMath::Tan(kPi / 8) * kPanelOverlap * fx;
         // The cloth sags a little between the ribs toward the rim: soft scallops.
         float up = kCrown - (kCrown + kRimDrop) * fy * fy - 0.35f * fx * fx * fy * fy;
         return Vec3{across / kOpenWidth, (out + up) / (kOpenShortening * root2), (out - up) / root2 + 0.015f};

@@ -108,14 +108,14 @@ float Height(const AreaPlan& plan, float x, float z) {
     float rolling = plan.roughness *
                     std::max(0.0f, Fbm(x / 110.0f + 40, z / 110.0f + 40, plan.seed, 4) - 0.38f) * 2.0f;
     for (const Hill& h : plan.hills) {
-        float d = std::hypot(x - h.x, z - h.z) / h.r;
+        float d = PortableMath::Hypot(x - h.x, z - h.z) / h.r;
         rolling += h.h * Smoothstep(1.0f, 0.0f, d);
     }
     // Open ground near the path, hills further off.
     float open = Smoothstep(kPathHalfWidth + 6, kPathHalfWidth + 45, distance);
     float h = pathHeight + rolling * open;
     for (const Plot& p : plan.plots) {
-        float w = Smoothstep(p.r + 30, p.r, std::hypot(x - p.x, z - p.z));
+        float w = Smoothstep(p.r + 30, p.r, PortableMath::Hypot(x - p.x, z - p.z));
         h += (p.h - h) * w;
     }
     // Cliffs all round keep the boy in.
@@ -146,10 +146,10 @@ void AddWall(MeshBuilder& b, const AreaPlan& plan, const Wall& w, int stone) {
 bool KeepsClear(const AreaPlan& plan, float x, float z, float margin) {
     if (NearestPath(plan, x, z).first < kPathHalfWidth + margin) return false;
     for (const Plot& p : plan.plots) {
-        if (std::hypot(x - p.x, z - p.z) < p.r + margin) return false;
+        if (PortableMath::Hypot(x - p.x, z - p.z) < p.r + margin) return false;
     }
     // Where the boy arrives and leaves.
-    return std::hypot(x, z + 260) > 40 + margin && std::hypot(x, z - 262) > 40 + margin;
+    return PortableMath::Hypot(x, z + 260) > 40 + margin && PortableMath::Hypot(x, z - 262) > 40 + margin;
 }
 
 // Faceted fir trees and boulders away from the path, the plots and the rim.
@@ -333,7 +333,7 @@ Mesh MakeSky(int number) {
     // A whole sphere, so no camera ever sees past its rim.
     for (int j = 0; j <= 16; ++j) {
         float a = -kPi / 2 + kPi * static_cast<float>(j) / 16;
-        profile.push_back({radius * std::cos(a), radius * std::sin(a)});
+        profile.push_back({radius * PortableMath::Cos(a), radius * PortableMath::Sin(a)});
     }
     profile.front().r = 0;
     profile.back().r = 0;
