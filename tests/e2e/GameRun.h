@@ -21,6 +21,8 @@ void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
 // A text file's lines, without their line ends.
 std::vector<std::string> ReadLines(const std::string& path);
+// The frame of a script's last line.
+int LastInputFrame(const std::string& script);
 // Runs the game with data/ as its data folder (unless args name another) and returns
 // its exit status; standard error goes to *log when given.
 int RunGame(const std::vector<std::string>& args, std::string* log = nullptr, const std::string& wrapper = "");

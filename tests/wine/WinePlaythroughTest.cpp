@@ -13,34 +13,33 @@
 
 namespace {
 
-constexpr int kStep = 10;
-constexpr int kEnd = 5850;
+constexpr int kAfterLastInput = 120;  // the title is back well within this after the last Enter
 constexpr int kTitle = 60;
-// The title, and a look at each area from behind the boy, on the way.
-const std::map<int, int> kPictures = {{-1, kTitle}, {0, 700}, {1, 2500}, {2, 4400}};
+constexpr int kViewAfterArrival = 200;
 
-// What a playthrough came to: the scenes and areas in their order, the light gathered and the
-// grade the result gave it.
+// What a playthrough came to: the scenes and areas in their order, the frame of the arrival
+// in each area, the light the result counted and the grade it gave.
 struct Outcome {
     std::vector<int> scenes;
     std::vector<int> areas;
+    std::map<int, int> arrival;
     double light = std::nan("");
     double grade = std::nan("");
 };
 
-std::string StateAt(const std::string& dir, int frame) {
-    return e2e::ReadText(e2e::StatePath(dir, frame));
-}
-
-Outcome Summarize(const std::string& dir) {
+// From a state log, one line per frame.
+Outcome Summarize(const std::vector<std::string>& states) {
     Outcome outcome;
-    for (int f = kStep; f <= kEnd; f += kStep) {
-        std::string state = StateAt(dir, f);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::string& state = states[i];
         int scene = static_cast<int>(e2e::JsonNumber(state, "scene"));
         if (outcome.scenes.empty() || outcome.scenes.back() != scene) outcome.scenes.push_back(scene);
         if (scene == 2 && e2e::InEvent(state, "NoneGameEvent")) {
             int area = static_cast<int>(e2e::JsonNumber(state, "area"));
-            if (outcome.areas.empty() || outcome.areas.back() != area) outcome.areas.push_back(area);
+            if (outcome.areas.empty() || outcome.areas.back() != area) {
+                outcome.areas.push_back(area);
+                outcome.arrival[area] = static_cast<int>(i) + 1;
+            }
         }
         if (scene == 3 && e2e::JsonNumber(state, "weatherShown") == 1 && std::isnan(outcome.grade)) {
             outcome.light = e2e::JsonNumber(state, "shownCount");
@@ -50,20 +49,14 @@ Outcome Summarize(const std::string& dir) {
     return outcome;
 }
 
-// The "digest" string of a state file; empty when the game writes none.
-std::string Digest(const std::string& state) {
-    const std::string key = "\"digest\":\"";
-    auto at = state.find(key);
-    if (at == std::string::npos) return "";
-    at += key.size();
-    return state.substr(at, state.find('"', at) - at);
+// A file a Windows program wrote, with Linux's line ends.
+std::vector<std::string> ReadWindowsLines(const std::string& path) {
+    std::vector<std::string> lines = e2e::ReadLines(path);
+    for (std::string& line : lines) std::erase(line, '\r');
+    return lines;
 }
 
-std::string CapturePath(const std::string& dir, int frame) {
-    return dir + "/f" + std::to_string(frame) + ".png";
-}
-
-// The mean difference of two pictures of one size, over red, green and blue (0 to 255).
+// The mean difference of two pictures of one size over red, green and blue, from 0 to 255.
 double MeanDifference(const std::string& a, const std::string& b) {
     e2e::Picture first, second;
     if (!e2e::LoadPicture(a, first) || !e2e::LoadPicture(b, second) || first.width != second.width ||
@@ -79,80 +72,82 @@ double MeanDifference(const std::string& a, const std::string& b) {
 
 using WinePlaythrough = wine::WineRun;
 
-// The recorded playthrough of the end-to-end suite, played by the Windows release under Wine and
-// by this build's Linux game at once, with the same seed.
+// The end-to-end suite's recorded playthrough, played by the Windows release under Wine with the
+// seed of the Linux runs: the same scenes, areas, light and grade, the same state after every
+// frame, and, drawn as far as the look at the second area, the same pictures.
 TEST_F(WinePlaythrough, GoesFromTheTitleThroughThreeAreasToTheResultAndBackAsOnLinux) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/playthrough.txt");
     ASSERT_FALSE(script.empty());
-    std::string onLinuxDir = root + "/linux";
-    std::string onWineDir = root + "/wine";
-    std::filesystem::create_directories(onLinuxDir);
-    std::filesystem::create_directories(onWineDir);
+    const int end = e2e::LastInputFrame(script) + kAfterLastInput;
+    const std::string onLinux = root + "/linux";
+    const std::string onWine = root + "/wine";
+    for (const std::string& dir : {onLinux, onWine}) std::filesystem::create_directories(dir);
     e2e::WriteText(root + "/in.txt", script);
+    const std::vector<std::string> windowsRun = {"--windowed", "--no-pace", "--seed", "5", "--script",
+                                                 Windows(root + "/in.txt")};
 
-    std::vector<std::string> linuxArgs, windowsArgs;
-    for (int f = kStep; f <= kEnd; f += kStep) {
-        linuxArgs.insert(linuxArgs.end(), {"--state", std::to_string(f) + ":" + e2e::StatePath(onLinuxDir, f)});
-        windowsArgs.insert(windowsArgs.end(), {"--state", std::to_string(f) + ":" + Windows(e2e::StatePath(onWineDir, f))});
-    }
-    for (auto [area, frame] : kPictures) {
-        linuxArgs.insert(linuxArgs.end(), {"--capture", std::to_string(frame) + ":" + CapturePath(onLinuxDir, frame)});
-        windowsArgs.insert(windowsArgs.end(),
-                           {"--capture", std::to_string(frame) + ":" + Windows(CapturePath(onWineDir, frame))});
-    }
-    std::string linuxLog;
-    int linuxStatus = -1;
-    std::thread linuxRun([&] { linuxStatus = e2e::RunScript(onLinuxDir, script, {}, kEnd, &linuxLog, linuxArgs); });
-    std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "5", "--script", Windows(root + "/in.txt"),
-                                     "--frames", std::to_string(kEnd)};
-    args.insert(args.end(), windowsArgs.begin(), windowsArgs.end());
-    std::string log;
-    int status = RunGame(args, &log);
-    linuxRun.join();
-    ASSERT_EQ(status, 0) << log;
-    ASSERT_EQ(linuxStatus, 0) << linuxLog;
+    // The whole playthrough without drawing, on each system.
+    std::string linuxLog, log;
+    ASSERT_EQ(e2e::RunScript(onLinux, script, {}, end, &linuxLog,
+                             {"--headless", "--state-log", onLinux + "/states", "--digest", onLinux + "/digests"}),
+              0)
+        << linuxLog;
+    std::vector<std::string> args = windowsRun;
+    args.insert(args.end(), {"--headless", "--frames", std::to_string(end), "--state-log", Windows(onWine + "/states"),
+                             "--digest", Windows(onWine + "/digests")});
+    ASSERT_EQ(RunGame(args, &log), 0) << log;
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
 
-    Outcome onWindows = Summarize(onWineDir);
-    Outcome onLinux = Summarize(onLinuxDir);
-    EXPECT_EQ(onWindows.scenes, (std::vector<int>{1, 2, 3, 1})) << "title, play, result, title";
-    EXPECT_EQ(onWindows.areas, (std::vector<int>{0, 1, 2}));
-    EXPECT_GE(onWindows.light, 10) << "at least ten sun materials on the way";
-    EXPECT_GE(onWindows.grade, 1);
-    EXPECT_LE(onWindows.grade, 4);
-    EXPECT_EQ(onWindows.scenes, onLinux.scenes);
-    EXPECT_EQ(onWindows.areas, onLinux.areas);
-    EXPECT_EQ(onWindows.light, onLinux.light) << "the light counted on the result";
-    EXPECT_EQ(onWindows.grade, onLinux.grade);
+    std::vector<std::string> states = ReadWindowsLines(onWine + "/states");
+    std::vector<std::string> linuxStates = e2e::ReadLines(onLinux + "/states");
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(end));
+    Outcome wineRun = Summarize(states);
+    Outcome linuxRun = Summarize(linuxStates);
+    EXPECT_EQ(wineRun.scenes, (std::vector<int>{1, 2, 3, 1})) << "title, play, result, title";
+    EXPECT_EQ(wineRun.areas, (std::vector<int>{0, 1, 2}));
+    EXPECT_GE(wineRun.light, 10) << "at least ten sun materials on the way";
+    EXPECT_GE(wineRun.grade, 1);
+    EXPECT_LE(wineRun.grade, 4);
+    EXPECT_EQ(wineRun.scenes, linuxRun.scenes);
+    EXPECT_EQ(wineRun.areas, linuxRun.areas);
+    EXPECT_EQ(wineRun.arrival, linuxRun.arrival);
+    EXPECT_EQ(wineRun.light, linuxRun.light) << "the light counted on the result";
+    EXPECT_EQ(wineRun.grade, linuxRun.grade);
 
-    // Where the game writes a digest of its state, the two systems agree on every one.
-    int compared = 0;
-    for (int f = kStep; f <= kEnd; f += kStep) {
-        std::string windowsDigest = Digest(StateAt(onWineDir, f));
-        std::string linuxDigest = Digest(StateAt(onLinuxDir, f));
-        if (windowsDigest.empty() || linuxDigest.empty()) continue;
-        ASSERT_EQ(windowsDigest, linuxDigest) << "the runs part at frame " << f << ":\nWine:  " << StateAt(onWineDir, f)
-                                              << "\nLinux: " << StateAt(onLinuxDir, f);
-        ++compared;
+    // The exact state after every frame's update, as its digest, is the same on both systems.
+    std::vector<std::string> digests = ReadWindowsLines(onWine + "/digests");
+    ASSERT_EQ(digests.size(), static_cast<std::size_t>(end));
+    ASSERT_EQ(e2e::ReadLines(onLinux + "/digests"), digests);
+
+    // Drawn, by both systems at once, as far as the look at the second area: the title and a
+    // view of each area from behind the boy.
+    ASSERT_TRUE(linuxRun.arrival.count(1));
+    std::vector<int> pictures = {kTitle, linuxRun.arrival[0] + kViewAfterArrival, linuxRun.arrival[1] + kViewAfterArrival};
+    const int drawnEnd = pictures.back();
+    std::vector<std::string> linuxCaptures = {"--frames", std::to_string(drawnEnd)};
+    args = windowsRun;
+    args.insert(args.end(), {"--frames", std::to_string(drawnEnd), "--digest", Windows(onWine + "/drawn-digests")});
+    for (int frame : pictures) {
+        std::string name = "/f" + std::to_string(frame) + ".png";
+        linuxCaptures.insert(linuxCaptures.end(), {"--capture", std::to_string(frame) + ":" + onLinux + name});
+        args.insert(args.end(), {"--capture", std::to_string(frame) + ":" + Windows(onWine + name)});
     }
-    std::printf("state digests compared at %d frames\n", compared);
-
-    // The pictures are the game's, not a black or a faded screen, and where the two runs stand
-    // in the same state Wine draws what Linux draws.
-    for (auto [area, frame] : kPictures) {
-        std::string picture = CapturePath(onWineDir, frame);
+    int linuxStatus = -1;
+    std::thread drawnOnLinux([&] { linuxStatus = e2e::RunScript(onLinux, script, {}, drawnEnd, &linuxLog, linuxCaptures); });
+    int status = RunGame(args, &log);
+    drawnOnLinux.join();
+    ASSERT_EQ(status, 0) << log;
+    ASSERT_EQ(linuxStatus, 0) << linuxLog;
+    digests.resize(drawnEnd);
+    EXPECT_EQ(ReadWindowsLines(onWine + "/drawn-digests"), digests) << "drawing under Wine changed the game";
+    for (int frame : pictures) {
+        std::string picture = onWine + "/f" + std::to_string(frame) + ".png";
         double brightness = e2e::MeanBrightness(picture, 0, 0, 1280, 720);
-        EXPECT_GT(brightness, 30) << picture;
-        EXPECT_LT(brightness, 225) << picture;
-        if (area >= 0) {
-            EXPECT_EQ(e2e::JsonNumber(StateAt(onWineDir, frame), "area"), area) << frame;
-        }
-        double difference = MeanDifference(picture, CapturePath(onLinuxDir, frame));
-        std::printf("frame %d: Wine's picture differs from Linux's by %.2f of 255 on the mean\n", frame, difference);
-        int before = frame / kStep * kStep;
-        if (StateAt(onWineDir, before) == StateAt(onLinuxDir, before)) {
-            EXPECT_LT(difference, 2.0) << picture;
-        }
+        EXPECT_GT(brightness, 30) << "not a dark screen: " << picture;
+        EXPECT_LT(brightness, 225) << "not a fade: " << picture;
+        double difference = MeanDifference(picture, onLinux + "/f" + std::to_string(frame) + ".png");
+        EXPECT_LT(difference, 1.0) << "Wine draws what Linux draws: " << picture;
+        std::printf("frame %d: Wine's picture differs from Linux's by %.3f of 255 on the mean\n", frame, difference);
     }
 }
 
