@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "GameRun.h"
 #include "WineRun.h"
@@ -99,7 +101,11 @@ TEST_F(WineFiles, TheInstallerPutsTheGameInPlaceAndTheUninstallerTakesItAway) {
         << log;
     EXPECT_NE(e2e::ReadText(state).find("\"scene\":1"), std::string::npos) << log;
 
+    // The uninstaller goes on from a copy of itself in %TEMP%, so that it can delete itself too.
     EXPECT_EQ(RunProgram(folder + "\\Uninstall.exe", {"/S"}), 0);
+    for (int waited = 0; waited < 600 && fs::exists(OnDriveC(folder)); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_FALSE(fs::exists(OnDriveC(folder))) << "everything it put there, and the folder";
     EXPECT_FALSE(fs::exists(OnDriveC(shortcut)));
 }

@@ -80,11 +80,12 @@ TEST_F(WinePlaythrough, GoesFromTheTitleThroughThreeAreasToTheResultAndBackAsOnL
     ASSERT_FALSE(script.empty());
     const int end = e2e::LastInputFrame(script) + kAfterLastInput;
     const std::string onLinux = root + "/linux";
-    const std::string onWine = root + "/wine";
+    // The Windows run's files have a non-ASCII name too, from the command line on.
+    const std::string onWine = root + "/Spiele für Jürgen/Läufe";
     for (const std::string& dir : {onLinux, onWine}) std::filesystem::create_directories(dir);
-    e2e::WriteText(root + "/in.txt", script);
+    e2e::WriteText(onWine + "/in.txt", script);
     const std::vector<std::string> windowsRun = {"--windowed", "--no-pace", "--seed", "5", "--script",
-                                                 Windows(root + "/in.txt")};
+                                                 Windows(onWine + "/in.txt")};
 
     // The whole playthrough without drawing, on each system.
     std::string linuxLog, log;

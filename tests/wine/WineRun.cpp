@@ -52,7 +52,9 @@ void WineRun::SetUp() {
     std::string folder = fs::path(zip).stem().string();
     release = (games / folder).string();
     ASSERT_TRUE(fs::is_regular_file(fs::path(release) / "drizzleborne.exe")) << zip;
-    ASSERT_EQ(Shell("flock " + Quote(prefix + ".lock") + " " + Environment() + " wineboot -i >/dev/null 2>&1"), 0);
+    // Tests that start at once make the prefix once. The lock is not handed on to the Wine
+    // server that wineboot starts, which stays while any test's game runs.
+    ASSERT_EQ(Shell("flock -o " + Quote(prefix + ".lock") + " " + Environment() + " wineboot -i >/dev/null 2>&1"), 0);
 }
 
 void WineRun::TearDown() {
@@ -70,8 +72,9 @@ int WineRun::Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string WineRun::GameCommand(const std::vector<std::string>& args, const std::string& program) const {
-    std::string command = "cd " + Quote(root + "/elsewhere") + " && " + Environment() + " wine " +
+std::string WineRun::GameCommand(const std::vector<std::string>& args, const std::string& program,
+                                 const std::string& launcher) const {
+    std::string command = "cd " + Quote(root + "/elsewhere") + " && " + launcher + Environment() + " wine " +
                           Quote(program.empty() ? release + "/drizzleborne.exe" : program);
     for (const std::string& arg : args) command += " " + Quote(arg);
     return command + " </dev/null 2>" + Quote(root + "/stderr.txt");
@@ -85,20 +88,25 @@ std::string WineRun::Log() const {
 }
 
 int WineRun::RunGame(const std::vector<std::string>& args, std::string* log, const std::string& program) {
-    int status = Shell(GameCommand(args, program));
+    int status = Shell(GameCommand(args, program, ""));
     if (log != nullptr) *log = Log();
     return status;
 }
 
 int WineRun::RunGameAnsweringBox(const std::vector<std::string>& args, const std::string& caption, std::string* log,
                                  bool* answered) {
-    // The box is a window of its caption's name; Enter goes to it once it has the focus.
+    // The box is the game's window of its caption's name (other tests' games may show theirs).
+    // Enter goes to it once it has the focus, again while it stays: another test's window may
+    // take the focus first. A game still there after that is stopped.
     std::string answer = root + "/answered";
-    std::string script = "(" + GameCommand(args, "") + ") & game=$!; " +
-                         "for i in $(seq 1 120); do w=$(xdotool search --name " + Quote("^" + caption + "$") +
-                         " 2>/dev/null | head -n 1); [ -n \"$w\" ] && break; sleep 0.25; done; " +
-                         "if [ -n \"$w\" ]; then sleep 0.5; xdotool windowfocus --sync \"$w\" key Return; touch " +
-                         Quote(answer) + "; fi; wait $game";
+    std::string script = "(" + GameCommand(args, "", "exec ") + ") & game=$!; " +
+                         "for i in $(seq 1 240); do w=$(xdotool search --all --pid $game --name " +
+                         Quote("^" + caption + "$") + " 2>/dev/null | head -n 1); [ -n \"$w\" ] && break; " +
+                         "kill -0 $game 2>/dev/null || break; sleep 0.25; done; " +
+                         "[ -n \"$w\" ] && touch " + Quote(answer) + "; " +
+                         "for i in $(seq 1 60); do kill -0 $game 2>/dev/null || break; sleep 0.5; " +
+                         "[ -n \"$w\" ] && xdotool windowfocus --sync \"$w\" key Return 2>/dev/null; done; " +
+                         "kill $game 2>/dev/null; wait $game";
     int status = Shell("bash -c " + Quote(script));
     if (log != nullptr) *log = Log();
     *answered = fs::exists(answer);
@@ -108,9 +116,7 @@ int WineRun::RunGameAnsweringBox(const std::vector<std::string>& args, const std
 int WineRun::RunProgram(const std::string& program, const std::vector<std::string>& args) {
     std::string command = Environment() + " wine " + Quote(program);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    int status = Shell(command + " </dev/null >/dev/null 2>&1");
-    Shell(Environment() + " wineserver -w");
-    return status;
+    return Shell(command + " </dev/null >/dev/null 2>&1");
 }
 
 std::string WineRun::Windows(const std::string& path) {

@@ -22,7 +22,7 @@ protected:
     // *answered tells whether a box of that caption showed.
     int RunGameAnsweringBox(const std::vector<std::string>& args, const std::string& caption, std::string* log,
                             bool* answered);
-    // Runs a Windows program of the prefix (the installer, say) and waits for all it started.
+    // Runs a Windows program (the installer, say) until it ends.
     int RunProgram(const std::string& program, const std::vector<std::string>& args);
     // The Windows name of a file of this machine (Wine's Z: drive).
     static std::string Windows(const std::string& path);
@@ -34,7 +34,9 @@ protected:
     std::string prefix;   // the Wine prefix, shared by the tests of this build
 
 private:
-    std::string GameCommand(const std::vector<std::string>& args, const std::string& program) const;
+    // launcher (say "exec ") goes before the command that starts wine.
+    std::string GameCommand(const std::vector<std::string>& args, const std::string& program,
+                            const std::string& launcher) const;
     std::string Log() const;
     static int Shell(const std::string& command);
     std::string Environment() const;
