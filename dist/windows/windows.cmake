@@ -1,11 +1,9 @@
 # The Windows program and the release folder it is installed into: the program at the top, its
-# data in data/, the font it falls back on in fonts/, a README.txt. scripts/build-windows installs
-# this, adds the DLLs its walk finds, and packs the zip and the installer.
+# data in data/, its message catalogues in locale/, the font it falls back on in fonts/, a
+# README.txt. scripts/build-windows installs this, adds the DLLs its walk finds, and packs the
+# zip and the installer.
 
-# The version is the newest release the metainfo lists.
-file(STRINGS ${CMAKE_SOURCE_DIR}/dist/net.drizzleborne.Drizzleborne.metainfo.xml release
-     REGEX "<release version=" LIMIT_COUNT 1)
-string(REGEX REPLACE ".*version=\"([0-9.]+)\".*" "\\1" DRIZZLE_VERSION "${release}")
+set(DRIZZLE_VERSION ${PROJECT_VERSION})
 string(REPLACE "." "," DRIZZLE_VERSION_COMMAS "${DRIZZLE_VERSION},0")
 file(WRITE ${CMAKE_BINARY_DIR}/version.txt "${DRIZZLE_VERSION}\n")
 
@@ -20,13 +18,16 @@ add_executable(drizzleborne WIN32 src/main.cpp ${CMAKE_BINARY_DIR}/drizzleborne.
 target_link_libraries(drizzleborne PRIVATE game)
 # The program carries its C and C++ runtime (libgcc, libstdc++, winpthread) instead of their DLLs.
 target_link_options(drizzleborne PRIVATE -static)
-# The data sits beside the program, as the release unpacks it.
-target_compile_definitions(drizzleborne PRIVATE DRIZZLE_INSTALLED_DATA="data")
+# The data and the catalogues sit beside the program, as the release unpacks it.
+target_compile_definitions(drizzleborne PRIVATE DRIZZLE_INSTALLED_DATA="data" DRIZZLE_INSTALLED_LOCALE="locale")
+include(po/catalogues.cmake)
 
 install(TARGETS drizzleborne RUNTIME DESTINATION .)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/FxFiles ${CMAKE_SOURCE_DIR}/data/Stage ${CMAKE_SOURCE_DIR}/data/Resources
         DESTINATION data
         PATTERN ".generated" EXCLUDE PATTERN "*.bak" EXCLUDE PATTERN "*.tmp" EXCLUDE)
+
+install(DIRECTORY ${CMAKE_BINARY_DIR}/locale DESTINATION . FILES_MATCHING PATTERN "*.mo")
 
 # Windows has no DejaVu Sans; the release brings the Linux machine's, with its licence.
 find_file(DRIZZLE_DEJAVU DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)

@@ -5,7 +5,10 @@
 #include "app/GameContext.h"
 #include "app/GraphicsDevice.h"
 #include "app/KeyInput.h"
+#include "app/PlayerSettings.h"
 #include "app/ZeroFilled.h"
+#include "platform/InputSource.h"
+#include "platform/Messages.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
 #include "velokit/ResourceCache.h"
@@ -19,17 +22,49 @@ GameApp& GameApp::Instance() {
 bool GameApp::Initialize(const RunOptions& options) {
     control = std::make_unique<RunControl>(options);
     ChooseSceneScale(options);
-    window = Window::Create("Drizzleborne", kClientWidth, kClientHeight);
+    std::string problem;
+    if (!Window::ConnectDisplay(&problem)) {
+        ReportLine(problem);
+        return false;
+    }
+    // The window the player last left, else 1280 x 720; either made smaller to fit the screen.
+    Settings& settings = PlayerSettings::Instance().Current();
+    int width = settings.windowWidth > 0 ? settings.windowWidth : kClientWidth;
+    int height = settings.windowWidth > 0 ? settings.windowHeight : kClientHeight;
+    int roomWidth = 0;
+    int roomHeight = 0;
+    if (Window::ScreenRoom(roomWidth, roomHeight)) {
+        Window::FitSize(kClientWidth, kClientHeight, roomWidth, roomHeight, width, height);
+    }
+    window = Window::Create("Drizzleborne", kClientWidth, kClientHeight, width, height);
     if (window == nullptr) {
         return false;
     }
-    // The window is created at its client size; this WM_SIZE sets clientWidth and clientHeight.
+    startWidth = width;
+    startHeight = height;
+    // Only a player at the window is asked, and only his answers are kept; a script's focus
+    // comes from its own lines.
+    attended = IsAttended(window);
+    window->SetReportsFocus(attended);
+    // The window is created for its picture; this WM_SIZE sets clientWidth and clientHeight.
     WindowProc(window, WM_SIZE, 0, 0);
     timeBeginPeriod(1);
-    bool fullScreen = options.fullScreen.has_value()
-                          ? *options.fullScreen
-                          : MessageBoxA(window, "フルスクリーンにしますか？", "確認",
-                                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    std::string damaged = PlayerSettings::Instance().TakeReport();
+    if (!damaged.empty()) MessageBoxA(window, damaged.c_str(), Translate("Settings"), MB_OK | MB_ICONERROR);
+    bool fullScreen = false;
+    if (options.fullScreen.has_value()) {
+        fullScreen = *options.fullScreen;
+    } else if (settings.fullScreen.has_value()) {
+        fullScreen = *settings.fullScreen;
+    } else {
+        fullScreen = MessageBoxA(window, Translate("Play in full screen?"), Translate("Confirm"),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        // The answer is kept, so that the question comes once.
+        if (attended) {
+            settings.fullScreen = fullScreen;
+            SaveSettings();
+        }
+    }
     ShowCursor(0);
     if (!CreateDevice(fullScreen)) {
         return false;
@@ -37,6 +72,37 @@ bool GameApp::Initialize(const RunOptions& options) {
     window->Show();
     quit = false;
     return true;
+}
+
+void GameApp::SaveSettings() {
+    std::string failure;
+    if (!PlayerSettings::Instance().Save(failure)) ReportLine(failure);
+}
+
+void GameApp::SetFullScreen(bool fullScreen) {
+    if (window != nullptr) window->SetFullScreen(fullScreen);
+}
+
+bool GameApp::IsFullScreen() const {
+    return window != nullptr && window->IsFullScreen();
+}
+
+void GameApp::SetWindowSize(int width, int height) {
+    if (window != nullptr) window->SetSize(width, height);
+}
+
+void GameApp::WindowedSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (window != nullptr) window->WindowedSize(width, height);
+}
+
+void GameApp::UseRenderScale(std::optional<float> scale) {
+    if (scale.has_value()) {
+        sceneScale.Fix(*scale);
+    } else {
+        sceneScale.Automatic();
+    }
 }
 
 bool GameApp::InitializeHeadless(const RunOptions& options) {
@@ -54,7 +120,7 @@ bool GameApp::InitializeHeadless(const RunOptions& options) {
 bool GameApp::CreateDevice(bool fullScreen) {
     GraphicsDevice& graphics = GraphicsDevice::Instance();
     if (!graphics.Initialize(window, clientWidth, clientHeight, fullScreen)) {
-        MessageBoxA(window, "Direct3D初期化ミス", "", MB_OK);
+        MessageBoxA(window, Translate("The game's graphics could not be started."), "", MB_OK);
         return false;
     }
     graphics.SetDefaultStates();
@@ -62,12 +128,7 @@ bool GameApp::CreateDevice(bool fullScreen) {
 }
 
 void GameApp::ChooseSceneScale(const RunOptions& options) {
-    std::optional<float> fixed = options.FixedRenderScale();
-    if (fixed.has_value()) {
-        sceneScale.Fix(*fixed);
-    } else {
-        sceneScale.Automatic();
-    }
+    UseRenderScale(options.FixedRenderScale(PlayerSettings::Instance().Current().renderScale));
 }
 
 DWORD GameApp::SleepTimeFor(DWORD frameStart, DWORD now) {
@@ -84,8 +145,12 @@ void GameApp::Run() {
 
 void GameApp::BeginRun() {
     SoundManager::Instance().Initialize(window);
+    PlayerSettings::Instance().ApplyVolumes();
     Velokit::ShaderManager::Instance().Load();
-    GameContext::Instance().Initialize();
+    GameContext& context = GameContext::Instance();
+    const InputSource& input = InputSource::Instance();
+    context.SetPauseOnEscape(!input.IsScripted() || input.Script().AsksForPause());
+    context.Initialize();
     frame = 1;
     control->BeginFrame(frame, window);
 }
@@ -143,6 +208,16 @@ bool GameApp::RunFrame() {
 
 void GameApp::EndRun() {
     control->Finish();
+    // A window the player sized is opened at that size next time.
+    int width = 0;
+    int height = 0;
+    if (window != nullptr && attended) window->WindowedSize(width, height);
+    if (attended && (width != startWidth || height != startHeight)) {
+        Settings& settings = PlayerSettings::Instance().Current();
+        settings.windowWidth = width;
+        settings.windowHeight = height;
+        SaveSettings();
+    }
     GameContext::Instance().Finalize();
     // Nothing holds a mesh or texture any more; they go before the device does.
     Velokit::ResourceCache::Instance().Clear();
@@ -172,6 +247,11 @@ LRESULT GameApp::WindowProc(HWND target, UINT message, WPARAM wParam, LPARAM) {
     case WM_MOUSEWHEEL:
         KeyInput::Instance().SetWheelDelta(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
+    case WM_KILLFOCUS: {
+        SceneMgr* scenes = GameContext::Instance().sceneManager;
+        if (scenes != nullptr && scenes->Current() != nullptr) scenes->Current()->FocusLost();
+        return 0;
+    }
     default:
         return 0;
     }

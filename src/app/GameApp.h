@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "app/RenderScaleChoice.h"
 #include "app/RunControl.h"
@@ -31,6 +32,17 @@ public:
     // right across the wrap of the 32-bit millisecond counter.
     static DWORD SleepTimeFor(DWORD frameStart, DWORD now);
 
+    // The options screen's changes, at once.
+    void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const;
+    void SetWindowSize(int width, int height);
+    // The window's size when it is not full screen.
+    void WindowedSize(int& width, int& height) const;
+    // A fixed share of the picture's size for the scene, or none: the game chooses.
+    void UseRenderScale(std::optional<float> scale);
+    // Writes the player's settings when they have changed; a failure is said on the terminal.
+    void SaveSettings();
+
     HWND Window() const { return window; }
     int FramesRun() const { return framesRun; }
     const RenderScaleChoice& SceneScale() const { return sceneScale; }
@@ -50,4 +62,7 @@ private:
     RenderScaleChoice sceneScale{12.0};
     int frame;
     int framesRun;
+    bool attended;
+    int startWidth;
+    int startHeight;
 };

@@ -22,6 +22,10 @@ public:
     void SetSeedOverride(std::optional<std::uint32_t> seed) { seedOverride = seed; }
     // Opens the level editor in the title's place (--editor).
     void SetStartInEditor(bool editor) { startInEditor = editor; }
+    // Escape in play opens the pause; without it Escape leaves the play at once, as scripts
+    // that do not ask for the pause have it.
+    void SetPauseOnEscape(bool pause) { pauseOnEscape = pause; }
+    bool PausesOnEscape() const { return pauseOnEscape; }
     // The last registered object holding every bit of mask, looked up in the group mask names.
     ObjectBase* FindObject(std::uint32_t mask) const;
     const ObjectManager::ObjectList& GroupFor(std::uint32_t mask) const { return objects->GroupFor(mask); }
@@ -38,4 +42,5 @@ public:
 private:
     std::optional<std::uint32_t> seedOverride;
     bool startInEditor;
+    bool pauseOnEscape;
 };

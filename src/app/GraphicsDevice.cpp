@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/ZeroFilled.h"
+#include "platform/Messages.h"
 #include "velokit/CTexture.h"
 
 GraphicsDevice& GraphicsDevice::Instance() {
@@ -50,12 +51,15 @@ bool GraphicsDevice::Initialize(HWND window, int width, int height, bool fullScr
         }
     }
     if (device == nullptr) {
-        MessageBoxA(window, "Direct3Dの初期化に失敗", "Direct3D初期化", MB_OK | MB_ICONERROR);
+        MessageBoxA(window, Translate("The graphics device could not be created."), Translate("Graphics"),
+                    MB_OK | MB_ICONERROR);
         return false;
     }
     D3DXCreateSprite(device, &sprite);
     D3DXCreateFontA(device, 24, 12, 0, 1, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
                     DEFAULT_PITCH | FF_DONTCARE, "ＭＳ Ｐゴシック", &font);
+    D3DXCreateFontA(device, 34, 0, FW_BOLD, 1, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans", &menuFont);
     return true;
 }
 
@@ -160,6 +164,10 @@ void GraphicsDevice::Release() {
     if (font != nullptr) {
         font->Release();
         font = nullptr;
+    }
+    if (menuFont != nullptr) {
+        menuFont->Release();
+        menuFont = nullptr;
     }
     if (device != nullptr) {
         device->Release();

@@ -33,6 +33,9 @@ public:
     IDirect3DDevice9* Device() const { return device; }
     ID3DXSprite* Sprite() const { return sprite; }
     ID3DXFont* Font() const { return font; }
+    // Not the Part's: the larger, bold font of the menus (the title's second line, the pause,
+    // the options screen).
+    ID3DXFont* MenuFont() const { return menuFont; }
     int BackBufferWidth() const { return static_cast<int>(presentParameters.BackBufferWidth); }
     int BackBufferHeight() const { return static_cast<int>(presentParameters.BackBufferHeight); }
 
@@ -42,5 +45,6 @@ private:
     D3DPRESENT_PARAMETERS presentParameters;
     ID3DXSprite* sprite;
     ID3DXFont* font;
+    ID3DXFont* menuFont;
     float sceneScale;
 };

@@ -11,13 +11,14 @@
 #include "platform/FilePath.h"
 #include "platform/ImageFile.h"
 #include "platform/InputSource.h"
+#include "platform/Messages.h"
 
 RunControl::RunControl(const RunOptions& options) : options(options) {
     if (!options.statsPath.empty() && !stats.Open(options.statsPath)) {
-        std::fprintf(stderr, "Cannot write the stats file %s\n", options.statsPath.c_str());
+        ReportLine(TranslateFormat("Cannot write the stats file %s", {options.statsPath}));
     }
-    digests = OpenLog(options.digestPath, "digest file");
-    stateLog = OpenLog(options.stateLogPath, "state log");
+    digests = OpenLog(options.digestPath, ToTranslate("Cannot write the digest file %s"));
+    stateLog = OpenLog(options.stateLogPath, ToTranslate("Cannot write the state log %s"));
 }
 
 RunControl::~RunControl() {
@@ -26,10 +27,10 @@ RunControl::~RunControl() {
     }
 }
 
-std::FILE* RunControl::OpenLog(const std::string& path, const char* what) {
+std::FILE* RunControl::OpenLog(const std::string& path, const char* failure) {
     if (path.empty()) return nullptr;
     std::FILE* log = OpenFile(path, "w");
-    if (log == nullptr) std::fprintf(stderr, "Cannot write the %s %s\n", what, path.c_str());
+    if (log == nullptr) ReportLine(TranslateFormat(failure, {path}));
     return log;
 }
 
@@ -62,7 +63,7 @@ void RunControl::AfterUpdate(int frame) {
     if (stateLog != nullptr) std::fprintf(stateLog, "%s\n", DescribeState(frame).c_str());
     for (const auto& [at, path] : options.states) {
         if (at == frame && !WriteStateFile(path, frame)) {
-            std::fprintf(stderr, "Cannot write the state file %s\n", path.c_str());
+            ReportLine(TranslateFormat("Cannot write the state file %s", {path}));
         }
     }
 }
@@ -76,7 +77,7 @@ void RunControl::AfterDraw(int frame) {
         GraphicsDevice& graphics = GraphicsDevice::Instance();
         if (!WritePng(path, graphics.BackBufferWidth(), graphics.BackBufferHeight(),
                       graphics.Device()->ReadBackBuffer())) {
-            std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
+            ReportLine(TranslateFormat("Cannot write the capture %s", {path}));
         }
     }
     for (const auto& [at, path] : options.windowCaptures) {
@@ -87,7 +88,7 @@ void RunControl::AfterDraw(int frame) {
         int height = 0;
         std::vector<std::uint8_t> pixels = GraphicsDevice::Instance().Device()->ReadWindow(width, height);
         if (!WritePng(path, width, height, pixels)) {
-            std::fprintf(stderr, "Cannot write the capture %s\n", path.c_str());
+            ReportLine(TranslateFormat("Cannot write the capture %s", {path}));
         }
     }
     stats.PresentStarted();
@@ -109,6 +110,6 @@ void RunControl::OnClose(int frame) {
 
 void RunControl::Finish() {
     if (!options.recordPath.empty() && !recorder.Write(options.recordPath, GameRandom::SeedUsed())) {
-        std::fprintf(stderr, "Cannot write the recording %s\n", options.recordPath.c_str());
+        ReportLine(TranslateFormat("Cannot write the recording %s", {options.recordPath}));
     }
 }

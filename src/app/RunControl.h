@@ -33,7 +33,7 @@ public:
 
 private:
     // A file written a line a frame; null, after saying so, when it cannot be opened.
-    static std::FILE* OpenLog(const std::string& path, const char* what);
+    static std::FILE* OpenLog(const std::string& path, const char* failure);
 
     RunOptions options;
     InputRecorder recorder;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/FilePath.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ std::string FromHere(const std::string& path) {
 
 const char* RunOptions::Usage() {
     return "Usage: drizzleborne [options]\n"
-           "  --windowed            play in a 1280x720 window without asking\n"
-           "  --fullscreen          play full screen without asking\n"
+           "  --windowed            play in a window for this run, without asking\n"
+           "  --fullscreen          play full screen for this run, without asking\n"
+           "  --language L          speak L (auto, en or ja) for this run\n"
            "  --data DIR            read the game's data from DIR (without it: DRIZZLEBORNE_DATA,\n"
            "                        then the installed data, then ./data, then the working folder)\n"
            "  --editor              start in the level editor on the first area instead of\n"
@@ -66,21 +68,26 @@ const char* RunOptions::Usage() {
            "                        size and scale it up, the HUD and screens sharp on top;\n"
            "                        'auto': the game chooses (the default in play: it draws\n"
            "                        smaller when frames run long; 1 in scripted runs)\n"
+           "  --version             print the version\n"
            "  --help                show this text\n"
+           "Settings are kept in $XDG_CONFIG_HOME/drizzleborne/settings.ini (see README).\n"
            "Script lines: '10 press Return', '300-360 hold Up', '400-420 mouse 640 360',\n"
-           "'400-420 hold RButton', '430 wheel -120', '900 close'; keys: Return Escape Space\n"
-           "Left Up Right Down A-Z 0-9, buttons LButton RButton MButton. A script's own gamepad:\n"
-           "'5 pad plug', '10 pad press start', '20-80 pad hold a', '20-80 pad axis leftx 32767',\n"
-           "'90 pad unplug', with SDL's button and axis names.\n";
+           "'400-420 hold RButton', '430 wheel -120', '900 close', '500 focus lost',\n"
+           "'600 resize 960 720'; keys: Return Escape Space Left Up Right Down A-Z 0-9 F1-F12\n"
+           "and the others' names (LShift, Comma, Pause...), buttons LButton RButton MButton.\n"
+           "'use pause': Escape in play pauses, as for a player (else it leaves at once);\n"
+           "'use bindings': the keys go through the player's key bindings. A script's own\n"
+           "gamepad: '5 pad plug', '10 pad press start', '20-80 pad hold a',\n"
+           "'20-80 pad axis leftx 32767', '90 pad unplug', with SDL's button and axis names.\n";
 }
 
-std::optional<float> RunOptions::FixedRenderScale() const {
+std::optional<float> RunOptions::FixedRenderScale(std::optional<float> setting) const {
     if (renderScaleAuto) return std::nullopt;
     if (renderScale.has_value()) return renderScale;
     bool scripted = !scriptPath.empty() || frames > 0 || noPace || !captures.empty() || !windowCaptures.empty() ||
                     !states.empty();
     if (scripted) return 1.0f;
-    return std::nullopt;
+    return setting;
 }
 
 bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -88,7 +95,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
         std::string option = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
-                error = option + " needs a value";
+                error = TranslateFormat("%s needs a value", {option});
                 return false;
             }
             out = argv[++i];
@@ -104,10 +111,19 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             editor = true;
         } else if (option == "--no-pace") {
             noPace = true;
-        } else if (option == "--headless") {
-            headless = true;
         } else if (option == "--help" || option == "-h") {
             help = true;
+        } else if (option == "--version") {
+            version = true;
+        } else if (option == "--headless") {
+            headless = true;
+        } else if (option == "--language") {
+            if (!value(text)) return false;
+            if (text != "auto" && text != "en" && text != "ja") {
+                error = TranslateFormat("--language takes auto, en or ja, not '%s'", {text});
+                return false;
+            }
+            language = text;
         } else if (option == "--data") {
             if (!value(dataDir)) return false;
         } else if (option == "--script") {
@@ -125,14 +141,14 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--seed") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 0, 0xFFFFFFFFll, number)) {
-                error = "--seed takes a number from 0 to 4294967295, not '" + text + "'";
+                error = TranslateFormat("--seed takes a number from 0 to 4294967295, not '%s'", {text});
                 return false;
             }
             seed = static_cast<std::uint32_t>(number);
         } else if (option == "--frames") {
             if (!value(text)) return false;
             if (!ParseNumber(text, 1, 1 << 30, number)) {
-                error = "--frames takes a positive number, not '" + text + "'";
+                error = TranslateFormat("--frames takes a positive number, not '%s'", {text});
                 return false;
             }
             frames = static_cast<int>(number);
@@ -146,7 +162,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             char* end = nullptr;
             float scale = std::strtof(text.c_str(), &end);
             if (text.empty() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
-                error = "--render-scale takes 'auto' or a number from 0.25 to 1, not '" + text + "'";
+                error = TranslateFormat("--render-scale takes 'auto' or a number from 0.25 to 1, not '%s'", {text});
                 return false;
             }
             renderScale = scale;
@@ -155,22 +171,18 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             if (!value(text)) return false;
             std::pair<int, std::string> entry;
             if (!ParseFrameFile(text, entry)) {
-                error = option + " takes FRAME:FILE with a frame from 1, not '" + text + "'";
+                error = TranslateFormat("%s takes FRAME:FILE with a frame from 1, not '%s'", {option, text});
                 return false;
             }
             entry.second = FromHere(entry.second);
             (option == "--capture" ? captures : option == "--state" ? states : windowCaptures).push_back(entry);
         } else {
-            error = "unknown option '" + option + "' (see --help)";
+            error = TranslateFormat("unknown option '%s' (see --help)", {option});
             return false;
         }
     }
     if (headless && frames == 0 && scriptPath.empty()) {
-        error = "--headless needs --frames or --script: nobody could play or close it";
-        return false;
-    }
-    if (headless && frames == 0 && scriptPath.empty()) {
-        error = "--headless needs --frames or --script: nobody could play or close it";
+        error = Translate("--headless needs --frames or --script: nobody could play or close it");
         return false;
     }
     return true;

@@ -26,12 +26,15 @@ struct RunOptions {
     // --render-scale: the 3-D scene's share of the picture's size, or "auto".
     std::optional<float> renderScale;
     bool renderScaleAuto = false;
+    std::string language;  // empty: the settings' choice
     bool help = false;
+    bool version = false;
 
     // The scale the scene keeps, or none when the game chooses it from its frame times: it
-    // does so in play, while scripted, captured and unpaced runs keep the full size unless
-    // told otherwise, so that their pictures stay the same from machine to machine.
-    std::optional<float> FixedRenderScale() const;
+    // does so in play unless the player's setting fixes it, while scripted, captured and
+    // unpaced runs keep the full size unless the command line says otherwise, so that their
+    // pictures stay the same from machine to machine.
+    std::optional<float> FixedRenderScale(std::optional<float> setting = std::nullopt) const;
 
     // False with a one-line reason on a bad option.
     bool Parse(int argc, const char* const* argv, std::string& error);

@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/StateDigest.h"
+#include "editor/Edit.h"
 #include "items/SunnyMaterial.h"
 #include "platform/FilePath.h"
 #include "player/PlayerBoy.h"
@@ -66,6 +67,9 @@ std::string DescribeState(int frame) {
     } else {
         out << ",\"event\":null";
     }
+    // Only while one shows, so that the states of runs without menus read as they always did.
+    const char* menu = scene != nullptr ? scene->MenuShown() : nullptr;
+    if (menu != nullptr) out << ",\"menu\":\"" << menu << "\"";
     out << ",\"area\":" << (context.stage != nullptr ? context.stage->CurrentArea() : 0);
     out << ",\"entrance\":" << (context.stage != nullptr ? context.stage->CurrentEntrance() : 0);
     if (context.stage != nullptr) {
@@ -86,6 +90,7 @@ std::string DescribeState(int frame) {
         out << ",\"player\":null";
     }
     if (const auto* result = dynamic_cast<const Result*>(scene)) DescribeResult(out, *result);
+    if (const auto* edit = dynamic_cast<const Edit*>(scene)) edit->WriteState(out);
     out << ",\"objects\":{";
     if (context.objects != nullptr) {
         const ObjectManager& objects = *context.objects;

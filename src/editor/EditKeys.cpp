@@ -8,44 +8,11 @@ namespace EditKeys {
 
 namespace {
 
-constexpr float kTurn = 0.087265f;  // 5 degrees
-
-// world = transform x world: the change happens in the placement's own frame.
-void PreApply(D3DXMATRIX& world, const D3DXMATRIX& transform) {
-    world = transform * world;
-}
-
-void PreScale(D3DXMATRIX& world, float scale) {
-    D3DXMATRIX transform;
-    PreApply(world, *D3DXMatrixScaling(&transform, scale, scale, scale));
+bool IsMouseButton(int vk) {
+    return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON;
 }
 
 }  // namespace
-
-void Apply(D3DXMATRIX& world, unsigned allowed) {
-    const KeyInput& keys = KeyInput::Instance();
-    if (allowed & Move) {
-        if (keys.IsHeld('E')) world._42 -= 1;
-        if (keys.IsHeld('Q')) world._42 += 1;
-        if (keys.IsHeld('A')) world._41 -= 1;
-        if (keys.IsHeld('D')) world._41 += 1;
-        if (keys.IsHeld('W')) world._43 += 1;
-        if (keys.IsHeld('S')) world._43 -= 1;
-    }
-    if (allowed & Scale) {
-        if (keys.IsHeld('Z')) PreScale(world, 0.91f);
-        if (keys.IsHeld('X')) PreScale(world, 1.1f);
-    }
-    D3DXMATRIX transform;
-    if (allowed & Turn) {
-        if (keys.IsHeld(VK_LEFT)) PreApply(world, *D3DXMatrixRotationY(&transform, kTurn));
-        if (keys.IsHeld(VK_RIGHT)) PreApply(world, *D3DXMatrixRotationY(&transform, -kTurn));
-    }
-    if (allowed & Tilt) {
-        if (keys.IsHeld(VK_UP)) PreApply(world, *D3DXMatrixRotationX(&transform, kTurn));
-        if (keys.IsHeld(VK_DOWN)) PreApply(world, *D3DXMatrixRotationX(&transform, -kTurn));
-    }
-}
 
 void StepCount(std::int32_t& value, int down, int up) {
     const KeyInput& keys = KeyInput::Instance();
@@ -65,6 +32,25 @@ int Step(int index, int count, int back, int forward, bool wrap) {
     if (keys.IsPressed(back)) index = index > 0 ? index - 1 : (wrap ? last : 0);
     if (keys.IsPressed(forward)) index = index < last ? index + 1 : (wrap ? 0 : last);
     return index;
+}
+
+int PressedKey() {
+    const KeyInput& keys = KeyInput::Instance();
+    for (int vk = 1; vk < 256; ++vk) {
+        if (!IsMouseButton(vk) && keys.IsPressed(vk)) return vk;
+    }
+    return 0;
+}
+
+bool Holding() {
+    const KeyInput& keys = KeyInput::Instance();
+    bool held = false;
+    for (int vk = 1; vk < 256; ++vk) {
+        if (IsMouseButton(vk)) continue;
+        if (keys.IsPressed(vk)) return false;
+        held = held || keys.IsHeld(vk);
+    }
+    return held;
 }
 
 }  // namespace EditKeys

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/FilePath.h"
+#include "platform/Messages.h"
 #include "stage/StageFolder.h"
 
 std::string EditorSave::PathFor(const std::string& readPath) {
@@ -24,9 +25,9 @@ bool EditorSave::Save(const std::string& readPath, const Writer& write) {
     std::string reason = messages.str();
     std::string report;
     if (!failed) {
-        report = "Saved " + path;
+        report = TranslateFormat("Saved %s", {path});
     } else if (reason.empty()) {
-        report = "Could not save " + path;
+        report = TranslateFormat("Could not save %s", {path});
     } else {
         report = reason.substr(0, reason.find('\n'));  // it names the file and says the old one is kept
     }

@@ -1,45 +1,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "platform/QuietStandardError.h"
 #include "platform/SoundBackend.h"
 
 namespace {
-
-// ALSA and OpenAL report every output they fail to open, several lines each; the sound
-// layer says it once in its own words instead.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved(dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-#ifdef _WIN32
-        int sink = open("NUL", O_WRONLY);
-#else
-        int sink = open("/dev/null", O_WRONLY);
-#endif
-        if (sink >= 0) {
-            dup2(sink, STDERR_FILENO);
-            close(sink);
-        }
-    }
-    ~QuietStandardError() {
-        std::fflush(stderr);
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved;
-};
 
 class ALSoundBackend;
 
@@ -53,6 +22,7 @@ public:
     void Seek(DWORD byteOffset) override { alSourcei(source, AL_BYTE_OFFSET, static_cast<ALint>(byteOffset)); }
     bool IsPlaying() override;
     void SetListenerRelative(bool relative) override { alSourcei(source, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE); }
+    void SetGain(float gain) override { alSourcef(source, AL_GAIN, gain); }
 
 private:
     std::shared_ptr<ALSoundBackend> backend;
@@ -141,6 +111,8 @@ bool ALVoice::IsPlaying() {
 std::shared_ptr<SoundBackend> CreateALSoundBackend() {
     ALCdevice* device = nullptr;
     {
+        // ALSA and OpenAL report every output they fail to open, several lines each; the
+        // sound layer says it once instead.
         QuietStandardError quiet;
         device = alcOpenDevice(nullptr);
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/GLInfoLog.h"
+#include "platform/Messages.h"
 #include "platform/TextureImage.h"
 
 namespace {
@@ -229,7 +230,7 @@ HRESULT D3DXCreateEffectFromFile(IDirect3DDevice9* device, const char* path, con
     *effect = nullptr;
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) {
-        SetMessage(errors, std::string(path) + ": the effect file cannot be opened");
+        SetMessage(errors, TranslateFormat("%s: the effect file cannot be opened", {path}));
         return E_FAIL;
     }
     if (bytes.size() > kMaxEffectFileBytes) {

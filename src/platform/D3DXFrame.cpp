@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/D3DXLoadMesh.h"
+#include "platform/Messages.h"
 #include "platform/XFileReader.h"
 
 namespace {
@@ -133,12 +134,12 @@ HRESULT LoadHierarchy(std::string_view text, const std::string& sourceName, DWOR
         return E_FAIL;
     }
     if (scene.frames.empty()) {
-        std::fprintf(stderr, "%s: no frame and no mesh\n", sourceName.c_str());
+        ReportLine(TranslateFormat("%s: no frame and no mesh", {sourceName}));
         return E_FAIL;
     }
     HRESULT result = HierarchyBuilder(options, device, allocator).BuildSiblings(scene.frames, root);
     if (FAILED(result)) {
-        std::fprintf(stderr, "%s: the hierarchy could not be built\n", sourceName.c_str());
+        ReportLine(TranslateFormat("%s: the hierarchy could not be built", {sourceName}));
         return result;
     }
     if (controller != nullptr && !scene.animationSets.empty()) {

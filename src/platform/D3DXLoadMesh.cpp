@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Messages.h"
 #include "platform/XFileReader.h"
 
 namespace {
@@ -35,7 +36,7 @@ HRESULT LoadMesh(std::string_view text, const std::string& sourceName, DWORD opt
     if (effectInstances != nullptr) *effectInstances = nullptr;
     HRESULT result = builder.Create(options, device, mesh, adjacency, materials, numMaterials);
     if (FAILED(result)) {
-        std::fprintf(stderr, "%s: the mesh does not fit a D3DX mesh\n", sourceName.c_str());
+        ReportLine(TranslateFormat("%s: the mesh does not fit a D3DX mesh", {sourceName}));
         return result;
     }
     (*mesh)->PrepareRayScene();
@@ -50,12 +51,12 @@ bool ReadXFileText(const char* fileName, std::string* text) {
     std::ifstream file;
     if (std::filesystem::is_regular_file(fileName, error)) file.open(fileName, std::ios::binary | std::ios::ate);
     if (!file.is_open()) {
-        std::fprintf(stderr, "%s: cannot be opened\n", fileName);
+        ReportLine(TranslateFormat("%s: cannot be opened", {fileName}));
         return false;
     }
     std::streamoff size = file.tellg();
     if (size < 0 || size > kMaxFileSize) {
-        std::fprintf(stderr, "%s: too large for a mesh file\n", fileName);
+        ReportLine(TranslateFormat("%s: too large for a mesh file", {fileName}));
         return false;
     }
     text->resize(static_cast<std::size_t>(size));

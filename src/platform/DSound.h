@@ -60,6 +60,9 @@ constexpr DWORD DSBSIZE_MAX = 0x0FFFFFFF;
 constexpr DWORD DSBFREQUENCY_MIN = 100;
 constexpr DWORD DSBFREQUENCY_MAX = 200000;
 
+constexpr LONG DSBVOLUME_MIN = -10000;
+constexpr LONG DSBVOLUME_MAX = 0;
+
 constexpr DWORD DSBPLAY_LOOPING = 0x1;
 constexpr DWORD DSBSTATUS_PLAYING = 0x1;
 constexpr DWORD DSBSTATUS_LOOPING = 0x4;
@@ -104,6 +107,8 @@ public:
     HRESULT Stop();
     HRESULT SetCurrentPosition(DWORD position);
     HRESULT GetStatus(DWORD* status);
+    // Attenuation in hundredths of a decibel, from DSBVOLUME_MIN (silence) to DSBVOLUME_MAX.
+    HRESULT SetVolume(LONG volume);
     // The range from offset, wrapping round to the start in the second part.
     HRESULT Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1, void** part2, DWORD* bytes2, DWORD flags);
     // Hands what was written to the mixer.

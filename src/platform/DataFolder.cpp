@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/FilePath.h"
+#include "platform/Messages.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,11 @@ DataFolderChoice DataFolder::Find(const std::string& option, const char* environ
     } else if (environment != nullptr && *environment != '\0') {
         candidates.push_back({environment, "DRIZZLEBORNE_DATA"});
     } else {
-        if (!installed.empty()) candidates.push_back({installed, "the installed data"});
+        if (!installed.empty()) candidates.push_back({installed, Translate("the installed data")});
         candidates.push_back({"data", "./data"});
-        candidates.push_back({".", "the working directory"});
+        candidates.push_back({".", Translate("the working directory")});
     }
-    std::string report = "The game's data was not found. Looked in:\n";
+    std::string report = std::string(Translate("The game's data was not found. Looked in:")) + "\n";
     for (const Candidate& candidate : candidates) {
         std::error_code error;
         fs::path path = PathFromUtf8(candidate.path);
@@ -48,28 +49,26 @@ DataFolderChoice DataFolder::Find(const std::string& option, const char* environ
         std::string shown = error ? candidate.path : Utf8FromPath(absolute.lexically_normal());
         if (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
         if (!fs::is_directory(path, error)) {
-            report += "  " + shown + " (" + candidate.from + "): no such folder\n";
+            report += "  " + TranslateFormat("%s (%s): no such folder", {shown, candidate.from}) + "\n";
             continue;
         }
         std::vector<std::string> missing = Missing(candidate.path);
         if (missing.empty()) {
             return DataFolderChoice{candidate.path, ""};
         }
-        report += "  " + shown + " (" + candidate.from + "): missing";
+        std::string lacking;
         for (const std::string& file : missing) {
-            report += " " + file;
+            lacking += (lacking.empty() ? "" : " ") + file;
         }
-        report += "\n";
+        report += "  " + TranslateFormat("%s (%s): missing %s", {shown, candidate.from, lacking}) + "\n";
     }
-    report += "Name the data folder with --data DIR or DRIZZLEBORNE_DATA, or reinstall the game.";
+    report += Translate("Name the data folder with --data DIR or DRIZZLEBORNE_DATA, or reinstall the game.");
     return DataFolderChoice{"", report};
 }
 
-std::string DataFolder::Installed(const std::string& programPath, const std::string& relative) {
-    std::error_code error;
-    fs::path program = fs::canonical(PathFromUtf8(programPath), error);
-    if (error || relative.empty()) {
+std::string DataFolder::Installed(const std::string& programFolder, const std::string& relative) {
+    if (programFolder.empty() || relative.empty()) {
         return "";
     }
-    return Utf8FromPath((program.parent_path() / PathFromUtf8(relative)).lexically_normal());
+    return Utf8FromPath((PathFromUtf8(programFolder) / PathFromUtf8(relative)).lexically_normal());
 }

@@ -1,7 +1,9 @@
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 
 #include "platform/DSound.h"
+
+#include "platform/Messages.h"
 
 namespace {
 
@@ -89,6 +91,13 @@ HRESULT IDirectSoundBuffer8::Stop() {
 HRESULT IDirectSoundBuffer8::SetCurrentPosition(DWORD position) {
     if (position >= samples.size()) return DSERR_INVALIDPARAM;
     voice->Seek(position);
+    return DS_OK;
+}
+
+HRESULT IDirectSoundBuffer8::SetVolume(LONG volume) {
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
+    // As DirectSound has it, the lowest value is silence itself, not just very quiet.
+    voice->SetGain(volume == DSBVOLUME_MIN ? 0.0f : std::pow(10.0f, static_cast<float>(volume) / 2000.0f));
     return DS_OK;
 }
 
@@ -187,7 +196,7 @@ HRESULT DirectSoundCreate8(const GUID* device, IDirectSound8** out, void* outer)
     if (device != nullptr || outer != nullptr) return DSERR_INVALIDPARAM;
     std::shared_ptr<SoundBackend> backend = CreateALSoundBackend();
     if (backend == nullptr) {
-        std::fprintf(stderr, "No audio device: the game runs without sound\n");
+        ReportLine(Translate("No audio device: the game runs without sound"));
         backend = CreateNullSoundBackend();
     }
     *out = new IDirectSound8(std::move(backend));

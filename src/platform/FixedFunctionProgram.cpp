@@ -5,6 +5,7 @@
 
 #include "platform/D3D9.h"
 #include "platform/GLInfoLog.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ GLuint Compile(GLenum type, const char* statesSource, const char* body) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        std::fprintf(stderr, "The fixed-function program does not compile:\n%s\n", ShaderInfoLog(shader).c_str());
+        ReportLine(TranslateFormat("The fixed-function program does not compile:\n%s", {ShaderInfoLog(shader)}));
         glDeleteShader(shader);
         return 0;
     }
@@ -237,7 +238,7 @@ FixedFunctionProgram::Variant* FixedFunctionProgram::Find(const GLint (&states)[
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        std::fprintf(stderr, "The fixed-function program does not link:\n%s\n", ProgramInfoLog(program).c_str());
+        ReportLine(TranslateFormat("The fixed-function program does not link:\n%s", {ProgramInfoLog(program)}));
         glDeleteProgram(program);
         return nullptr;
     }

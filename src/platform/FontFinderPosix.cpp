@@ -12,25 +12,41 @@ bool HasFamily(FcPattern* font, const char* family) {
     return false;
 }
 
+bool SpeaksJapanese(FcPattern* font) {
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+}
+
 }  // namespace
 
-bool FindFontFace(const char* family, FontFace& face) {
+bool FindFont(const char* family, bool bold, FontMatch rule, FontFile& file) {
     if (!FcInit()) return false;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (rule == FontMatch::Japanese) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcChar8* path = nullptr;
-    bool found = match != nullptr && HasFamily(match, family) &&
-                 FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    if (found) {
+    bool accepted = match != nullptr && (rule == FontMatch::Any || (rule == FontMatch::Japanese && SpeaksJapanese(match)) ||
+                                         (rule == FontMatch::SameFamily && HasFamily(match, family)));
+    accepted = accepted && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    if (accepted) {
         int index = 0;
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        face = FontFace{reinterpret_cast<const char*>(path), {}, index};
+        file = FontFile{reinterpret_cast<const char*>(path), {}, index};
     }
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    return found;
+    return accepted;
+}
+
+// When fontconfig finds nothing (no configuration, or no fonts it knows of), the face the
+// dependency script installs is opened by its path.
+std::vector<FontFile> LastResortFonts() {
+    return {FontFile{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", {}, 0}};
 }

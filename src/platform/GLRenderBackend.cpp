@@ -10,6 +10,7 @@
 #include "platform/D3D9.h"
 #include "platform/FixedFunctionProgram.h"
 #include "platform/GLPicture.h"
+#include "platform/Messages.h"
 #include "platform/QuadBatch.h"
 #include "platform/Window.h"
 
@@ -212,7 +213,8 @@ public:
 
     bool Build() {
         if (!picture.IsComplete()) {
-            std::fprintf(stderr, "OpenGL cannot draw into a %d x %d picture\n", width, height);
+            ReportLine(TranslateFormat("OpenGL cannot draw into a %s x %s picture",
+                                       {std::to_string(width), std::to_string(height)}));
             return false;
         }
         return fixedFunction.Build();
@@ -552,13 +554,14 @@ RenderBackend* CreateGLRenderBackend(HWND window, int width, int height) {
     }
     SDL_GLContext context = SDL_GL_CreateContext(window->Handle());
     if (context == nullptr) {
-        std::fprintf(stderr, "OpenGL 4.5 core is not available: %s\n", SDL_GetError());
+        ReportLine(TranslateFormat("OpenGL 4.5 core is not available: %s", {SDL_GetError()}));
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->Handle(), context);
     SDL_GL_SetSwapInterval(0);  // presentation does not wait for the retrace
     if (epoxy_gl_version() < 45) {
-        std::fprintf(stderr, "OpenGL 4.5 is needed, found %d.%d\n", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        ReportLine(TranslateFormat("OpenGL 4.5 is needed, found %s.%s",
+                                   {std::to_string(epoxy_gl_version() / 10), std::to_string(epoxy_gl_version() % 10)}));
         SDL_GL_DeleteContext(context);
         return nullptr;
     }

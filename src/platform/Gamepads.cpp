@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FilePath.h"
+#include "platform/Messages.h"
+#include "platform/UserFolders.h"
 
 Gamepads& Gamepads::Instance() {
     static Gamepads gamepads;
@@ -21,12 +27,28 @@ bool Gamepads::Start(bool onlyVirtual) {
     // A script's pad is pressed with nobody at the window, focused or not.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, onlyVirtual ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "Gamepads are not available: %s\n", SDL_GetError());
+        ReportLine(TranslateFormat("Gamepads are not available: %s", {SDL_GetError()}));
         failed = true;
         return false;
     }
     started = true;
+    AddMappings();
     return true;
+}
+
+// Layouts for pads SDL does not know, in the file other SDL games read: the data folder's, then
+// the player's own, whose lines win.
+void Gamepads::AddMappings() {
+    std::vector<std::string> files = {kMappingFile};
+    std::string user = UserDataFolder();
+    if (!user.empty()) files.push_back(user + "/" + kMappingFile);
+    for (const std::string& file : files) {
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(PathFromUtf8(file), missing)) continue;
+        if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
+            ReportLine(TranslateFormat("The gamepad layouts in %s cannot be read: %s", {file, SDL_GetError()}));
+        }
+    }
 }
 
 void Gamepads::CloseDetached() {

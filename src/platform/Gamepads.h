@@ -6,6 +6,9 @@ struct _SDL_GameController;
 
 class Gamepads {
 public:
+    // Read for layouts of pads beyond SDL's own, from the data folder and the player's folder.
+    static constexpr const char* kMappingFile = "gamecontrollerdb.txt";
+
     static Gamepads& Instance();
 
     // Once a frame: notices pads plugged in or pulled out and reads the rest. A scripted
@@ -19,6 +22,7 @@ private:
     static constexpr int kMaxPads = 8;
 
     bool Start(bool onlyVirtual);
+    void AddMappings();
     void CloseDetached();
     void OpenNew(bool onlyVirtual);
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the game asks of the operating system beyond its window: the command line and the
-// environment in UTF-8, where the program and the player's own files are, whether a folder
-// takes new files, and the system's own message box where it has one. HostSystemPosix.cpp
-// answers on Linux, HostSystemWindows.cpp on Windows. Text is UTF-8 throughout.
+// What the game asks of the operating system beyond its window and its folders (UserFolders.h):
+// the command line and the environment in UTF-8, whether a folder takes new files, the timer,
+// the cores, and the system's own message box where it has one. HostSystemPosix.cpp answers on
+// Linux, HostSystemWindows.cpp on Windows. Text is UTF-8 throughout.
 #include <string>
 #include <vector>
 
@@ -16,12 +16,6 @@ public:
     static std::string Environment(const char* name);
     // Sets a variable for this process and the libraries it loads, unless the player set it.
     static void SetEnvironmentDefault(const char* name, const char* value);
-    // The running program's file.
-    static std::string ProgramPath();
-    // The folder for the player's own files of an application: on Linux
-    // $XDG_DATA_HOME/<name in lower case> (by default ~/.local/share/<name in lower case>), on
-    // Windows %APPDATA%\<name>. Empty when the system names no such place.
-    static std::string UserDataFolder(const std::string& name);
     // Whether new files can be made in the folder by this process.
     static bool FolderTakesNewFiles(const std::string& folder);
     // Sleeps last to within ms milliseconds. Windows rounds them up to 15.6 ms unless asked;

@@ -1,8 +1,6 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -22,23 +20,6 @@ std::string HostSystem::Environment(const char* name) {
 
 void HostSystem::SetEnvironmentDefault(const char* name, const char* value) {
     setenv(name, value, 0);
-}
-
-std::string HostSystem::ProgramPath() {
-    std::error_code error;
-    fs::path program = fs::canonical("/proc/self/exe", error);
-    return error ? "" : program.string();
-}
-
-std::string HostSystem::UserDataFolder(const std::string& name) {
-    std::string folder = name;
-    std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return std::tolower(c); });
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-    std::string xdg = Environment("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg[0] == '/') return (fs::path(xdg) / folder).string();
-    std::string home = Environment("HOME");
-    if (!home.empty() && home[0] == '/') return (fs::path(home) / ".local/share" / folder).string();
-    return "";
 }
 
 bool HostSystem::FolderTakesNewFiles(const std::string& folder) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -34,29 +33,6 @@ std::string HostSystem::Environment(const char* name) {
 void HostSystem::SetEnvironmentDefault(const char* name, const char* value) {
     std::wstring wideName = WideFromUtf8(name);
     if (_wgetenv(wideName.c_str()) == nullptr) _wputenv_s(wideName.c_str(), WideFromUtf8(value).c_str());
-}
-
-std::string HostSystem::ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return "";
-        if (length < path.size()) {
-            path.resize(length);
-            return Utf8FromWide(path.c_str());
-        }
-        path.resize(path.size() * 2);  // a long path, cut short: try again with more room
-    }
-}
-
-std::string HostSystem::UserDataFolder(const std::string& name) {
-    PWSTR roaming = nullptr;
-    std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
-        folder = Utf8FromPath(std::filesystem::path(roaming) / PathFromUtf8(name));
-    }
-    CoTaskMemFree(roaming);
-    return folder;
 }
 
 bool HostSystem::FolderTakesNewFiles(const std::string& folder) {

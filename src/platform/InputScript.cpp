@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/FilePath.h"
+#include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -47,34 +48,38 @@ std::string ParsePad(const std::vector<std::string>& w, InputScript::Line& line)
     using Kind = InputScript::Line::Kind;
     const std::string verb = w.size() > 2 ? w[2] : "";
     if (verb == "plug" || verb == "unplug") {
-        if (w.size() != 3 || line.last != line.first) return "pad " + verb + " takes one frame and nothing more";
+        if (w.size() != 3 || line.last != line.first) {
+            return TranslateFormat("pad %s takes one frame and nothing more", {verb});
+        }
         line.kind = verb == "plug" ? Kind::PadPlug : Kind::PadUnplug;
         return "";
     }
     if (verb == "press" || verb == "hold") {
-        if (w.size() != 4) return "pad " + verb + " takes one button name";
-        if (verb == "press" && line.last != line.first) return "press takes one frame";
+        if (w.size() != 4) return TranslateFormat("pad %s takes one button name", {verb});
+        if (verb == "press" && line.last != line.first) return Translate("press takes one frame");
         line.kind = Kind::PadButton;
         line.vk = SDL_GameControllerGetButtonFromString(w[3].c_str());
-        if (line.vk < 0 || line.vk >= GamepadState::kButtons) return "unknown pad button '" + w[3] + "'";
+        if (line.vk < 0 || line.vk >= GamepadState::kButtons) return TranslateFormat("unknown pad button '%s'", {w[3]});
         return "";
     }
     if (verb == "axis") {
         if (w.size() != 5 || !ParseInt(w[4], line.x) || line.x < -32768 || line.x > 32767) {
-            return "pad axis takes an axis name and a value from -32768 to 32767";
+            return Translate("pad axis takes an axis name and a value from -32768 to 32767");
         }
         line.kind = Kind::PadAxis;
         line.vk = SDL_GameControllerGetAxisFromString(w[3].c_str());
-        if (line.vk < 0 || line.vk >= GamepadState::kAxes) return "unknown pad axis '" + w[3] + "'";
+        if (line.vk < 0 || line.vk >= GamepadState::kAxes) return TranslateFormat("unknown pad axis '%s'", {w[3]});
         return "";
     }
-    return "pad takes plug, unplug, press, hold or axis";
+    return Translate("pad takes plug, unplug, press, hold or axis");
 }
 
 }  // namespace
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
     lines.clear();
+    asksForPause = false;
+    asksForBindings = false;
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -90,52 +95,74 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             continue;
         }
         auto fail = [&](const std::string& why) {
-            error = "script line " + std::to_string(number) + ": " + why;
+            error = TranslateFormat("script line %s: %s", {std::to_string(number), why});
             lines.clear();
             return false;
         };
+        if (w[0] == "use") {
+            // How the run treats the script, for the whole run.
+            if (w.size() == 2 && w[1] == "pause") {
+                asksForPause = true;
+            } else if (w.size() == 2 && w[1] == "bindings") {
+                asksForBindings = true;
+            } else {
+                return fail(Translate("use takes pause or bindings"));
+            }
+            continue;
+        }
         Line line{};
         if (!ParseFrames(w[0], line.first, line.last)) {
-            return fail("bad frame or frame range '" + w[0] + "'");
+            return fail(TranslateFormat("bad frame or frame range '%s'", {w[0]}));
         }
         if (w.size() < 2) {
-            return fail("missing command");
+            return fail(Translate("missing command"));
         }
         const std::string& command = w[1];
         if (command == "press" || command == "hold") {
             if (w.size() != 3) {
-                return fail(command + " takes one key name");
+                return fail(TranslateFormat("%s takes one key name", {command}));
             }
             line.kind = Line::Kind::Hold;
             line.vk = VirtualKeyFromName(w[2]);
             if (line.vk < 0) {
-                return fail("unknown key '" + w[2] + "'");
+                return fail(TranslateFormat("unknown key '%s'", {w[2]}));
             }
             if (command == "press" && line.last != line.first) {
-                return fail("press takes one frame");
+                return fail(Translate("press takes one frame"));
             }
         } else if (command == "mouse") {
             if (w.size() != 4 || !ParseInt(w[2], line.x) || !ParseInt(w[3], line.y)) {
-                return fail("mouse takes two whole numbers");
+                return fail(Translate("mouse takes two whole numbers"));
             }
             line.kind = Line::Kind::Mouse;
         } else if (command == "wheel") {
             if (w.size() != 3 || !ParseInt(w[2], line.x) || line.x < -32768 || line.x > 32767) {
-                return fail("wheel takes one delta");
+                return fail(Translate("wheel takes one delta"));
             }
             line.kind = Line::Kind::Wheel;
         } else if (command == "close") {
             if (w.size() != 2) {
-                return fail("close takes nothing more");
+                return fail(Translate("close takes nothing more"));
             }
             line.kind = Line::Kind::Close;
+        } else if (command == "focus") {
+            if (w.size() != 3 || w[2] != "lost") {
+                return fail(Translate("focus takes lost"));
+            }
+            line.kind = Line::Kind::FocusLost;
+        } else if (command == "resize") {
+            if (w.size() != 4 || !ParseInt(w[2], line.x) || !ParseInt(w[3], line.y) || line.x < 64 || line.y < 36 ||
+                line.x > 16384 || line.y > 16384) {
+                return fail(Translate("resize takes a width and a height in pixels"));
+            }
+            line.kind = Line::Kind::Resize;
         } else if (command == "pad") {
             std::string why = ParsePad(w, line);
             if (!why.empty()) {
                 return fail(why);
             }
         } else {
-            return fail("unknown command '" + command + "'");
+            return fail(TranslateFormat("unknown command '%s'", {command}));
         }
         lines.push_back(line);
     }
@@ -145,7 +172,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 bool InputScript::Load(const std::string& path, std::string& error) {
     std::ifstream file(PathFromUtf8(path), std::ios::binary);
     if (!file) {
-        error = "cannot read script " + path;
+        error = TranslateFormat("cannot read script %s", {path});
         return false;
     }
     std::stringstream text;
@@ -181,9 +208,28 @@ std::vector<int> InputScript::WheelAt(int frame) const {
     return deltas;
 }
 
-bool InputScript::CloseAt(int frame) const {
+bool InputScript::Has(Line::Kind kind, int frame) const {
     for (const Line& line : lines) {
-        if (line.kind == Line::Kind::Close && InFrames(line, frame)) {
+        if (line.kind == kind && InFrames(line, frame)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InputScript::CloseAt(int frame) const {
+    return Has(Line::Kind::Close, frame);
+}
+
+bool InputScript::FocusLostAt(int frame) const {
+    return Has(Line::Kind::FocusLost, frame);
+}
+
+bool InputScript::ResizeAt(int frame, int& width, int& height) const {
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::Resize && InFrames(line, frame)) {
+            width = line.x;
+            height = line.y;
             return true;
         }
     }

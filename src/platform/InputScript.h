@@ -15,7 +15,7 @@ struct InputFrame {
 class InputScript {
 public:
     struct Line {
-        enum class Kind { Hold, Mouse, Wheel, Close, PadPlug, PadUnplug, PadButton, PadAxis };
+        enum class Kind { Hold, Mouse, Wheel, Close, FocusLost, Resize, PadPlug, PadUnplug, PadButton, PadAxis };
         Kind kind;
         int first;
         int last;
@@ -31,6 +31,15 @@ public:
     void StateAt(int frame, InputFrame& out) const;
     std::vector<int> WheelAt(int frame) const;
     bool CloseAt(int frame) const;
+    // The window loses the keyboard's focus ("N focus lost").
+    bool FocusLostAt(int frame) const;
+    // The window is made width x height ("N resize W H").
+    bool ResizeAt(int frame, int& width, int& height) const;
+    // "use pause": Escape in play opens the pause, as for a player; without it a script's
+    // Escape leaves the play at once. "use bindings": the script's keys go through the
+    // player's key bindings, as a keyboard's do; without it they are the game's own keys.
+    bool AsksForPause() const { return asksForPause; }
+    bool AsksForBindings() const { return asksForBindings; }
     // The script's gamepad: whether it plays one, whether it is plugged in at a frame
     // (from a "pad plug" line until a "pad unplug" line), and what it holds then.
     bool UsesPad() const;
@@ -38,5 +47,9 @@ public:
     void PadAt(int frame, GamepadState& out) const;
 
 private:
+    bool Has(Line::Kind kind, int frame) const;
+
     std::vector<Line> lines;
+    bool asksForPause = false;
+    bool asksForBindings = false;
 };

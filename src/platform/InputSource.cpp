@@ -42,6 +42,14 @@ void InputSource::BeginFrame(int newFrame, HWND newWindow) {
     if (script.CloseAt(frame)) {
         window->Post(MSG{window, WM_CLOSE, 0, 0});
     }
+    if (script.FocusLostAt(frame)) {
+        window->Post(MSG{window, WM_KILLFOCUS, 0, 0});
+    }
+    int width = 0;
+    int height = 0;
+    if (script.ResizeAt(frame, width, height)) {
+        window->SetSize(width, height);
+    }
 }
 
 // Pads need no display. A run without a window and without a scripted pad reads none,
@@ -58,8 +66,18 @@ void InputSource::Sample() {
     if (!scripted && window != nullptr) window->TakePresses(presses);
 }
 
+void InputSource::SetKeyMap(const BYTE* map) {
+    mapped = map != nullptr;
+    if (mapped) std::memcpy(keyMap, map, sizeof keyMap);
+}
+
 void InputSource::Read(InputFrame& out) const {
     ReadDevices(out);
+    if (mapped && (!scripted || script.AsksForBindings())) {
+        BYTE keys[256];
+        std::memcpy(keys, out.keys, sizeof keys);
+        for (int k = 0; k < 256; ++k) out.keys[k] = keys[keyMap[k]];
+    }
     if (ReadsPads()) {
         Gamepads::Instance().AddKeys(out.keys);
     }
@@ -85,6 +103,8 @@ void InputSource::ReadDevices(InputFrame& out) const {
         }
     }
     for (int vk = 0; vk < 256; ++vk) out.keys[vk] |= presses[vk];
+    // As Windows does: either Ctrl key holds VK_CONTROL as well as its own code.
+    if (state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL]) out.keys[VK_CONTROL] = 0x80;
     if (state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT]) {
         out.keys[VK_RETURN] = 0;  // Alt+Enter switches full screen; it does not start or confirm
     }

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr std::uint32_t kLeafSize = 4;
+// Planes tried for each split.
+constexpr int kBins = 16;
 // Deep enough for any tree the halving build makes of 2^32 faces.
 constexpr int kStackDepth = 64;
 
@@ -97,23 +99,96 @@ std::uint32_t MeshRayScene::Build(std::uint32_t begin, std::uint32_t end) {
         nodes[at].count = end - begin;
         return at;
     }
-    // Halve along the axis where the centres spread most; ties go by face, so the halves are the
-    // same whatever the sort's own order.
+    // Split along the axis where the centres spread most, where the two halves' boxes cost a ray
+    // the least (their surfaces, weighed by how many faces each holds).
     int axis = 0;
     for (int k = 1; k < 3; ++k) {
         if (centreHigh[k] - centreLow[k] > centreHigh[axis] - centreLow[axis]) axis = k;
     }
-    std::uint32_t middle = begin + (end - begin) / 2;
-    std::nth_element(triangles.begin() + begin, triangles.begin() + middle, triangles.begin() + end,
-                     [axis](const Triangle& a, const Triangle& b) {
-                         float ca = Centroid(a.corner, axis), cb = Centroid(b.corner, axis);
-                         return ca < cb || (ca == cb && a.face < b.face);
-                     });
+    std::uint32_t middle = SplitBySurface(begin, end, axis, centreLow[axis], centreHigh[axis]);
+    if (middle == begin || middle == end) {
+        // Every centre in one place: halve by order of face, so the halves are the same whatever
+        // the sort's own order.
+        middle = begin + (end - begin) / 2;
+        std::nth_element(triangles.begin() + begin, triangles.begin() + middle, triangles.begin() + end,
+                         [axis](const Triangle& a, const Triangle& b) {
+                             float ca = Centroid(a.corner, axis), cb = Centroid(b.corner, axis);
+                             return ca < cb || (ca == cb && a.face < b.face);
+                         });
+    }
     Build(begin, middle);
     std::uint32_t second = Build(middle, end);
     nodes[at].first = second;
     nodes[at].count = 0;
     return at;
+}
+
+std::uint32_t MeshRayScene::SplitBySurface(std::uint32_t begin, std::uint32_t end, int axis, float low, float high) {
+    if (!(high > low)) return begin;
+    struct Bin {
+        Box box;
+        std::uint32_t count;
+    };
+    Bin bins[kBins];
+    for (Bin& bin : bins) {
+        bin.count = 0;
+        for (int k = 0; k < 3; ++k) {
+            bin.box.low[k] = std::numeric_limits<float>::max();
+            bin.box.high[k] = -std::numeric_limits<float>::max();
+        }
+    }
+    const float scale = kBins / (high - low);
+    auto binOf = [&](const Triangle& triangle) {
+        int bin = static_cast<int>((Centroid(triangle.corner, axis) - low) * scale);
+        return std::clamp(bin, 0, kBins - 1);
+    };
+    for (std::uint32_t i = begin; i < end; ++i) {
+        Bin& bin = bins[binOf(triangles[i])];
+        ++bin.count;
+        for (const D3DXVECTOR3& corner : triangles[i].corner) {
+            for (int k = 0; k < 3; ++k) {
+                bin.box.low[k] = std::min(bin.box.low[k], (&corner.x)[k]);
+                bin.box.high[k] = std::max(bin.box.high[k], (&corner.x)[k]);
+            }
+        }
+    }
+    // The cost of each plane between two bins: the faces below it times their box's surface,
+    // and the same above; the cheapest plane wins, the lowest of equals.
+    auto surface = [](const Box& box) {
+        double x = double(box.high[0]) - box.low[0], y = double(box.high[1]) - box.low[1],
+               z = double(box.high[2]) - box.low[2];
+        return x * y + y * z + z * x;
+    };
+    auto grow = [](Box& into, const Box& box) {
+        for (int k = 0; k < 3; ++k) {
+            into.low[k] = std::min(into.low[k], box.low[k]);
+            into.high[k] = std::max(into.high[k], box.high[k]);
+        }
+    };
+    double below[kBins] = {};
+    Box sum = bins[0].box;
+    std::uint32_t count = 0;
+    for (int plane = 1; plane < kBins; ++plane) {
+        grow(sum, bins[plane - 1].box);
+        count += bins[plane - 1].count;
+        below[plane] = count == 0 ? 0 : count * surface(sum);
+    }
+    int best = 0;
+    double bestCost = std::numeric_limits<double>::infinity();
+    sum = bins[kBins - 1].box;
+    count = 0;
+    for (int plane = kBins - 1; plane >= 1; --plane) {
+        grow(sum, bins[plane].box);
+        count += bins[plane].count;
+        double cost = below[plane] + (count == 0 ? 0 : count * surface(sum));
+        if (cost <= bestCost) {
+            bestCost = cost;
+            best = plane;
+        }
+    }
+    auto split = std::partition(triangles.begin() + begin, triangles.begin() + end,
+                                [&](const Triangle& triangle) { return binOf(triangle) < best; });
+    return static_cast<std::uint32_t>(split - triangles.begin());
 }
 
 double MeshRayScene::Enter(const Box& box, const double origin[3], const double inverse[3], const bool flat[3],

@@ -34,6 +34,9 @@ private:
     };
 
     std::uint32_t Build(std::uint32_t begin, std::uint32_t end);
+    // Puts the faces of [begin, end) whose centres lie below the best plane across the axis
+    // first and returns where the rest start; begin when no plane splits them.
+    std::uint32_t SplitBySurface(std::uint32_t begin, std::uint32_t end, int axis, float low, float high);
     // Nearest entry distance of the ray into the box, or a negative value when it misses or
     // enters beyond reach.
     static double Enter(const Box& box, const double origin[3], const double inverse[3], const bool flat[3],

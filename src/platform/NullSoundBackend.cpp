@@ -11,6 +11,7 @@ public:
     void Seek(DWORD) override {}
     bool IsPlaying() override { return false; }
     void SetListenerRelative(bool) override {}
+    void SetGain(float) override {}
 };
 
 class NullSoundBackend final : public SoundBackend {

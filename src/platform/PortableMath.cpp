@@ -17,19 +17,18 @@ struct SineCosine {
     double cosine;
 };
 
-// Taylor's series on [-pi/4, pi/4], where their last terms fall below a double's last bit.
+// Taylor's series on [-pi/4, pi/4], to the terms that fall below a double's last bit there,
+// smallest first.
 SineCosine NearZero(double r) {
+    constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880, s11 = -1.0 / 39916800,
+                     s13 = 1.0 / 6227020800.0, s15 = -1.0 / 1307674368000.0, s17 = 1.0 / 355687428096000.0;
+    constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800,
+                     c12 = 1.0 / 479001600, c14 = -1.0 / 87178291200.0, c16 = 1.0 / 20922789888000.0;
     double r2 = r * r;
-    double sine = 0;
-    double cosine = 0;
-    double sineTerm = r;
-    double cosineTerm = 1;
-    for (int n = 1; n <= 17; n += 2) {
-        sine += sineTerm;
-        cosine += cosineTerm;
-        sineTerm *= -r2 / ((n + 1) * (n + 2));
-        cosineTerm *= -r2 / (n * (n + 1));
-    }
+    double sine =
+        r + r * r2 * (s3 + r2 * (s5 + r2 * (s7 + r2 * (s9 + r2 * (s11 + r2 * (s13 + r2 * (s15 + r2 * s17)))))));
+    double cosine =
+        1 + r2 * (c2 + r2 * (c4 + r2 * (c6 + r2 * (c8 + r2 * (c10 + r2 * (c12 + r2 * (c14 + r2 * c16)))))));
     return {sine, cosine};
 }
 

@@ -25,6 +25,8 @@ public:
     virtual bool IsPlaying() = 0;
     // True: heard as it is, beside the listener, with no 3D processing.
     virtual void SetListenerRelative(bool relative) = 0;
+    // How loud, as a factor of the samples (0 is silence, 1 as they are).
+    virtual void SetGain(float gain) = 0;
 };
 
 class SoundBackend {

@@ -4,19 +4,21 @@
 
 #include <cstdio>
 
+#include "platform/Messages.h"
+
 bool VirtualGamepad::Plug() {
     if (joystick != nullptr) {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "No virtual gamepad: %s\n", SDL_GetError());
+        ReportLine(TranslateFormat("No virtual gamepad: %s", {SDL_GetError()}));
         return false;
     }
     // A virtual game controller's buttons and axes are numbered as SDL_GameController's.
     int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                            SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device < 0 || (joystick = SDL_JoystickOpen(device)) == nullptr) {
-        std::fprintf(stderr, "No virtual gamepad: %s\n", SDL_GetError());
+        ReportLine(TranslateFormat("No virtual gamepad: %s", {SDL_GetError()}));
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         return false;
     }

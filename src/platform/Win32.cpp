@@ -9,22 +9,24 @@
 
 #include "platform/HostSystem.h"
 #include "platform/InputSource.h"
+#include "platform/MessageBoxWindow.h"
+#include "platform/Messages.h"
 #include "platform/Window.h"
 
 namespace {
 
 bool unattended = false;
 
+}  // namespace
+
 // An unattended, scripted or headless run has nobody to click a box; it is reported and
 // answered with its default button. A box with no owner still shows while there is a display.
-bool CanAskUser(HWND owner) {
+bool IsAttended(HWND owner) {
     if (unattended || InputSource::Instance().IsScripted()) {
         return false;
     }
-    return owner != nullptr ? !owner->IsHeadless() : SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    return owner != nullptr ? !owner->IsHeadless() && Window::CanShowBoxes() : Window::CanShowBoxes();
 }
-
-}  // namespace
 
 void SetUnattendedRun(bool value) {
     unattended = value;
@@ -33,7 +35,7 @@ void SetUnattendedRun(bool value) {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     bool yesNo = (type & MB_YESNO) != 0;
     int defaultAnswer = yesNo ? ((type & MB_DEFBUTTON2) ? IDNO : IDYES) : IDOK;
-    if (!CanAskUser(owner)) {
+    if (!IsAttended(owner)) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         return defaultAnswer;
     }
@@ -42,21 +44,15 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     if (HostSystem::ShowMessageBox(ownerWindow, text, caption, type, answer)) {
         return answer;
     }
-    SDL_MessageBoxButtonData buttons[2];
-    int count = 0;
+    BoxContent box{caption, text, {}, (type & MB_ICONERROR) != 0};
     if (yesNo) {
-        Uint32 yesFlags = defaultAnswer == IDYES ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
-        Uint32 noFlags = (defaultAnswer == IDNO ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0) |
-                         SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        buttons[count++] = SDL_MessageBoxButtonData{yesFlags, IDYES, "Yes"};
-        buttons[count++] = SDL_MessageBoxButtonData{noFlags, IDNO, "No"};
+        box.buttons.push_back(BoxButton{IDYES, Translate("Yes"), defaultAnswer == IDYES, false});
+        box.buttons.push_back(BoxButton{IDNO, Translate("No"), defaultAnswer == IDNO, true});
     } else {
-        buttons[count++] = SDL_MessageBoxButtonData{
-            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+        box.buttons.push_back(BoxButton{IDOK, Translate("OK"), true, true});
     }
-    Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_MessageBoxData data{flags, ownerWindow, caption, text, count, buttons, nullptr};
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
+    answer = RunMessageBoxWindow(ownerWindow, box);
+    if (answer < 0) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         return defaultAnswer;
     }

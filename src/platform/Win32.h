@@ -41,6 +41,7 @@ inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 inline bool FAILED(HRESULT hr) { return hr < 0; }
 
 constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 
@@ -53,12 +54,20 @@ constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;
 constexpr int VK_RETURN = 0x0D;
+constexpr int VK_CONTROL = 0x11;  // either Ctrl key
+constexpr int VK_PAUSE = 0x13;
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;
 constexpr int VK_LEFT = 0x25;
 constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
+// A gamepad's face buttons and its Start (menu) button, beside the keys they also stand for.
+constexpr int VK_GAMEPAD_A = 0xC3;
+constexpr int VK_GAMEPAD_B = 0xC4;
+constexpr int VK_GAMEPAD_MENU = 0xCF;
+constexpr int VK_F1 = 0x70;  // F2 to F12 follow
+constexpr int VK_F2 = 0x71;
 
 // Message boxes.
 constexpr UINT MB_OK = 0x0;
@@ -75,6 +84,8 @@ constexpr int IDNO = 7;
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // Runs with a frame limit or a script have nobody at the keyboard: boxes are not shown.
 void SetUnattendedRun(bool unattended);
+// Whether a player is there to answer a box owned by owner (null: a box of its own).
+bool IsAttended(HWND owner);
 
 DWORD timeGetTime();
 void timeBeginPeriod(UINT ms);

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
 #include "platform/HostSystem.h"
+#include "platform/Messages.h"
+#include "platform/QuietStandardError.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -14,25 +16,86 @@ namespace {
 // With a core to spare, Mesa's drivers do their work on a thread of their own, so that a
 // software renderer's vertex work leaves the game's thread: on two cores the whole frame takes
 // as long as without it. On one core that thread would only take turns with the game. A
-// setting of the player's own is kept.
+// setting of the player's own is kept. Mesa says on the terminal that its default was
+// overridden; that is the game's doing, not the player's, so Mesa is asked to keep quiet.
 void ChooseDriverThread() {
-    if (HostSystem::UsableCores() >= 2) {
+    if (HostSystem::Environment("mesa_glthread").empty() && HostSystem::UsableCores() >= 2) {
         HostSystem::SetEnvironmentDefault("mesa_glthread", "true");
+        HostSystem::SetEnvironmentDefault("MESA_DEBUG", "silent");
     }
+}
+
+bool IsOffscreen(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 }  // namespace
 
-bool Window::ConnectDisplay() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+bool Window::ConnectDisplay(std::string* problem) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    int failed = 0;
+    {
+        // Wayland's library and others print their own complaints; the game says it once.
+        QuietStandardError quiet;
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    const char* forced = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (failed != 0) {
+        if (problem != nullptr) {
+            *problem = forced != nullptr && *forced != '\0'
+                           ? TranslateFormat("Cannot show the game: the video driver \"%s\" failed (%s).",
+                                             {forced, SDL_GetError()})
+                           : TranslateFormat(
+                                 "Cannot show the game: there is no display (%s). Start it on a desktop, "
+                                 "or with DISPLAY or WAYLAND_DISPLAY set.",
+                                 {SDL_GetError()});
+        }
+        return false;
+    }
+    // SDL falls back on a driver that shows nothing; a player would see a game that never comes.
+    if (IsOffscreen(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (problem != nullptr) {
+            *problem = Translate(
+                "Cannot show the game: there is no display. Start it on a desktop, or with DISPLAY "
+                "or WAYLAND_DISPLAY set.");
+        }
+        return false;
+    }
+    return true;
 }
 
-Window* Window::Create(const char* caption, int clientWidth, int clientHeight) {
-    if (!ConnectDisplay()) {
-        std::fprintf(stderr, "No display: %s\n", SDL_GetError());
+bool Window::CanShowBoxes() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && !IsOffscreen(SDL_GetCurrentVideoDriver());
+}
+
+bool Window::ScreenRoom(int& width, int& height) {
+    SDL_Rect room;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayUsableBounds(0, &room) != 0) return false;
+    width = room.w;
+    height = room.h;
+    return width > 0 && height > 0;
+}
+
+void Window::FitSize(int pictureWidth, int pictureHeight, int roomWidth, int roomHeight, int& width, int& height) {
+    if (width <= roomWidth && height <= roomHeight) return;
+    Letterbox box =
+        Letterbox::Fit(pictureWidth, pictureHeight, std::min(width, roomWidth), std::min(height, roomHeight));
+    width = std::max(1, box.width);
+    height = std::max(1, box.height);
+}
+
+Window* Window::Create(const char* caption, int clientWidth, int clientHeight, int windowWidth, int windowHeight) {
+    std::string problem;
+    if (!ConnectDisplay(&problem)) {
+        ReportLine(problem);
         return nullptr;
     }
     ChooseDriverThread();
+    if (windowWidth <= 0 || windowHeight <= 0) {
+        windowWidth = clientWidth;
+        windowHeight = clientHeight;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -41,16 +104,19 @@ Window* Window::Create(const char* caption, int clientWidth, int clientHeight) {
     // renderer scale a smaller scene up into it on its fast path.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_Window* handle = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          clientWidth, clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* handle = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth,
+                                          windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (handle == nullptr) {
-        std::fprintf(stderr, "Cannot create the window: %s\n", SDL_GetError());
+        ReportLine(TranslateFormat("Cannot create the window: %s", {SDL_GetError()}));
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(handle, clientWidth / 4, clientHeight / 4);
     auto* window = new Window();
     window->sdlWindow = handle;
     window->clientWidth = clientWidth;
     window->clientHeight = clientHeight;
+    window->windowedWidth = windowWidth;
+    window->windowedHeight = windowHeight;
     return window;
 }
 
@@ -74,10 +140,31 @@ void Window::ShutdownDisplay() {
 }
 
 void Window::Show() {
-    if (sdlWindow != nullptr) {
-        SDL_ShowWindow(sdlWindow);
-        SDL_RaiseWindow(sdlWindow);
+    if (sdlWindow == nullptr) return;
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);
+    // The frame is known once the window manager has put the window up.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int roomWidth = 0, roomHeight = 0;
+    if (IsFullScreen() || !ScreenRoom(roomWidth, roomHeight) ||
+        SDL_GetWindowBordersSize(sdlWindow, &top, &left, &bottom, &right) != 0) {
+        return;
     }
+    int width = windowedWidth;
+    int height = windowedHeight;
+    FitSize(clientWidth, clientHeight, roomWidth - left - right, roomHeight - top - bottom, width, height);
+    if (width != windowedWidth || height != windowedHeight) SetSize(width, height);
+}
+
+void Window::SetSize(int width, int height) {
+    windowedWidth = width;
+    windowedHeight = height;
+    if (sdlWindow != nullptr && !IsFullScreen()) SDL_SetWindowSize(sdlWindow, width, height);
+}
+
+void Window::WindowedSize(int& width, int& height) const {
+    width = windowedWidth;
+    height = windowedHeight;
 }
 
 void Window::SetFullScreen(bool fullScreen) {
@@ -122,8 +209,16 @@ bool Window::Peek(MSG& msg) {
             return true;
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (!IsFullScreen()) {
+                windowedWidth = event.window.data1;
+                windowedHeight = event.window.data2;
+            }
             msg.message = WM_SIZE;
             msg.lParam = PackSize(event.window.data1, event.window.data2);
+            return true;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && reportsFocus) {
+            msg.message = WM_KILLFOCUS;
             return true;
         }
         if (event.type == SDL_MOUSEWHEEL) {

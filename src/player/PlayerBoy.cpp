@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
 #include "app/ZeroFilled.h"
+#include "platform/Messages.h"
 #include "platform/Win32.h"
 #include "effects/Ripples.h"
 #include "enemies/UnBreakDamage.h"
@@ -70,7 +71,9 @@ PlayerBoy::PlayerBoy() {
     boyMesh = std::make_shared<Velokit::CSkinMesh>();
     // Without his mesh he still plays, unseen; the player is told, as for every mesh.
     const std::string path = "Resources/Mesh/Boy/Boy.xed.x";
-    if (!boyMesh->Load(path)) MessageBoxA(nullptr, (path + "が開けませんでした").c_str(), "Error", MB_OK);
+    if (!boyMesh->Load(path)) {
+        MessageBoxA(nullptr, TranslateFormat("Cannot open %s", {path}).c_str(), Translate("Error"), MB_OK);
+    }
     meshObject.SetMesh(boyMesh);
     meshObject.BindAnimator(animator);
     animator.ChangeAnimation("CloseSkylidStand", 1.0, 1.0f, 0.0);

@@ -2,6 +2,7 @@
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
+#include "app/PlayerSettings.h"
 #include "player/PlayerBoy.h"
 #include "scenes/HudFactory.h"
 #include "sound/SoundManager.h"
@@ -10,6 +11,7 @@
 #include "world/ObjectId.h"
 
 Game::~Game() {
+    PlayerSettings::Instance().LeavePlay();
     GameContext& context = GameContext::Instance();
     context.hud->Clear();
     context.objects->ClearAll();
@@ -30,14 +32,25 @@ void Game::Initialize() {
     context.player->control = 1;
     context.player->Spawn();
     SoundManager::Instance().PlayMusic(SoundManager::PlayRain);
+    PlayerSettings::Instance().EnterPlay();
+    ShowCursor(0);
 }
 
 void Game::Update() {
-    if (KeyInput::Instance().IsPressed(VK_ESCAPE)) {
+    if (paused) {
+        UpdatePause();
+        return;
+    }
+    const KeyInput& keys = KeyInput::Instance();
+    GameContext& context = GameContext::Instance();
+    if (keys.IsPressed(VK_ESCAPE) && !context.PausesOnEscape()) {
         changer->ChangeScene(1);
         return;
     }
-    GameContext& context = GameContext::Instance();
+    if (context.PausesOnEscape() &&
+        (keys.IsPressed(VK_ESCAPE) || keys.IsPressed(VK_PAUSE) || keys.IsPressed(VK_GAMEPAD_MENU))) {
+        pauseAsked = true;
+    }
     if (context.player->control == 1 && context.player->boy != nullptr) context.player->boy->HandleInput();
     context.objects->UpdateAll();
     context.hud->UpdateAll();
@@ -56,9 +69,60 @@ void Game::Update() {
 }
 
 void Game::Draw() {
+    if (paused) {
+        BeginScreenPass();
+        frozen.Draw();
+        if (options.IsOpen()) {
+            options.Draw();
+        } else {
+            pauseMenu.Draw();
+        }
+        EndScreenPass();
+        return;
+    }
     DrawStageWorld();
     GameContext::Instance().hud->DrawAll();
     BeginScreenPass();
     events.Draw();
     EndScreenPass();
+    if (pauseAsked) Pause();
+}
+
+void Game::FocusLost() {
+    if (!paused) pauseAsked = true;
+}
+
+void Game::Pause() {
+    pauseAsked = false;
+    paused = true;
+    frozen.Take();
+    pauseMenu.Open();
+    SoundManager::Instance().PauseAll();
+    // The menus read every key as itself.
+    PlayerSettings::Instance().LeavePlay();
+}
+
+void Game::Resume() {
+    paused = false;
+    frozen.Release();
+    SoundManager::Instance().ResumeAll();
+    PlayerSettings::Instance().EnterPlay();
+    ShowCursor(0);
+}
+
+void Game::UpdatePause() {
+    const KeyInput& keys = KeyInput::Instance();
+    if (keys.MouseDelta().x != 0 || keys.MouseDelta().y != 0) ShowCursor(1);
+    if (options.IsOpen()) {
+        options.Update();
+        if (!options.IsOpen()) pauseMenu.Refresh();
+        return;
+    }
+    switch (pauseMenu.Update()) {
+    case PauseMenu::Choice::None: break;
+    case PauseMenu::Choice::Resume: Resume(); break;
+    case PauseMenu::Choice::Options: options.Open(); break;
+    // As Escape left a play before there was a pause.
+    case PauseMenu::Choice::BackToTitle: changer->ChangeScene(1); break;
+    }
 }

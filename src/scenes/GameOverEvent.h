@@ -12,10 +12,12 @@ public:
     void Draw() override;
     const char* Name() const override { return "GameOverEvent"; }
 
-private:
-    bool confirmed;
+    // Under the caption, and over everything once Enter is pressed.
     ScreenFade dim;
     ScreenFade blackout;
+
+private:
+    bool confirmed;
     Velokit::CTexture caption;
     float captionY;
 };

@@ -13,6 +13,10 @@ public:
     int SceneNumber() const { return sceneNumber; }
     // The scene's current event, for state files; null in scenes without events.
     virtual const EventBase* CurrentEvent() const { return nullptr; }
+    // The window has lost the keyboard's focus (the play pauses).
+    virtual void FocusLost() {}
+    // The menu the scene shows over itself, for state files: "options", "pause", or null.
+    virtual const char* MenuShown() const { return nullptr; }
 
 protected:
     // The passes every scene draws in: the lit objects, the unlit ones blended without depth

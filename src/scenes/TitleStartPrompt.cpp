@@ -37,5 +37,9 @@ void TitleStartPrompt::Start() {
 }
 
 void TitleStartPrompt::Draw() const {
-    if (visible) DrawPicture(texture, x, y, D3DCOLOR_ARGB(static_cast<unsigned>(alpha), 255, 255, 255));
+    DrawWithAlpha(alpha);
+}
+
+void TitleStartPrompt::DrawWithAlpha(int shownAlpha) const {
+    if (visible) DrawPicture(texture, x, y, D3DCOLOR_ARGB(static_cast<unsigned>(shownAlpha), 255, 255, 255));
 }

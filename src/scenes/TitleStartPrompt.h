@@ -15,6 +15,8 @@ public:
     void Start();
     // Inside the open sprite batch; nothing while flickered off.
     void Draw() const;
+    // The same at another opacity, while the title's other line is chosen.
+    void DrawWithAlpha(int shownAlpha) const;
 
     bool started = false;
     Velokit::CTexture texture;

@@ -1,8 +1,11 @@
 #include "sound/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/ZeroFilled.h"
+#include "platform/Messages.h"
 #include "sound/WaveReader.h"
 
 namespace {
@@ -59,6 +62,8 @@ void SoundManager::Initialize(HWND window) {
     for (const char* name : kMusicFiles) {
         Add(std::string(kMusicFolder) + name, DS3DMODE_DISABLE, music, music3D);
     }
+    if (volumesSet) SetVolumes(musicVolume, effectsVolume);
+    paused.reserve(effects.size() + music.size());
 }
 
 void SoundManager::Add(const std::string& path, DWORD mode, std::vector<IDirectSoundBuffer8*>& list,
@@ -68,7 +73,7 @@ void SoundManager::Add(const std::string& path, DWORD mode, std::vector<IDirectS
     if (LoadWav(path, buffer, buffer3D)) {
         buffer3D->SetMode(mode, DS3D_IMMEDIATE);
     } else {
-        std::fprintf(stderr, "Cannot play the sound %s: it stays silent\n", path.c_str());
+        ReportLine(TranslateFormat("Cannot play the sound %s: it stays silent", {path}));
     }
     list.push_back(buffer);
     list3D.push_back(buffer3D);
@@ -113,6 +118,7 @@ bool SoundManager::LoadWav(const std::string& path, IDirectSoundBuffer8*& buffer
 }
 
 void SoundManager::Release() {
+    paused.clear();
     ReleaseAll(music3D);
     ReleaseAll(music);
     ReleaseAll(effects3D);
@@ -174,7 +180,43 @@ bool SoundManager::IsMusicPlaying(int index) { return IsPlaying(At(music, index)
 
 bool SoundManager::IsEffectPlaying(int index) { return IsPlaying(At(effects, index)); }
 
+void SoundManager::SetVolume(const std::vector<IDirectSoundBuffer8*>& list, int percent) {
+    // Loudness follows the square of the slider, so that its steps sound even.
+    percent = std::clamp(percent, 0, 100);
+    LONG volume = percent == 0
+                      ? DSBVOLUME_MIN
+                      : std::max(DSBVOLUME_MIN, static_cast<LONG>(std::lround(4000.0 * std::log10(percent / 100.0))));
+    for (IDirectSoundBuffer8* buffer : list) {
+        if (buffer != nullptr) buffer->SetVolume(volume);
+    }
+}
+
+void SoundManager::SetVolumes(int musicPercent, int effectsPercent) {
+    musicVolume = musicPercent;
+    effectsVolume = effectsPercent;
+    volumesSet = true;
+    SetVolume(music, musicPercent);
+    SetVolume(effects, effectsPercent);
+}
+
+void SoundManager::PauseAll() {
+    for (auto* list : {&effects, &music}) {
+        for (IDirectSoundBuffer8* buffer : *list) {
+            DWORD status = 0;
+            if (buffer == nullptr || FAILED(buffer->GetStatus(&status)) || !(status & DSBSTATUS_PLAYING)) continue;
+            paused.emplace_back(buffer, (status & DSBSTATUS_LOOPING) != 0);
+            buffer->Stop();
+        }
+    }
+}
+
+void SoundManager::ResumeAll() {
+    for (auto [buffer, looping] : paused) buffer->Play(0, 0, looping ? DSBPLAY_LOOPING : 0);
+    paused.clear();
+}
+
 void SoundManager::StopAll() {
+    paused.clear();
     for (auto* list : {&effects, &music}) {
         for (auto entry = list->rbegin(); entry != list->rend(); ++entry) {
             if (*entry != nullptr) {

@@ -61,6 +61,12 @@ public:
     bool IsEffectPlaying(int index);
     // Stops and rewinds every effect, then every piece of music.
     void StopAll();
+    // How loud the music and the effects are, in percent (0 is silence); heard at once, and
+    // kept for the rest of the run.
+    void SetVolumes(int musicPercent, int effectsPercent);
+    // Holds every sound that is playing where it is, and lets them go on again (the pause).
+    void PauseAll();
+    void ResumeAll();
 
 private:
     bool LoadWav(const std::string& path, IDirectSoundBuffer8*& buffer, IDirectSound3DBuffer*& buffer3D);
@@ -68,6 +74,7 @@ private:
              std::vector<IDirectSound3DBuffer*>& list3D);
     static IDirectSoundBuffer8* At(const std::vector<IDirectSoundBuffer8*>& list, int index);
     static bool IsPlaying(IDirectSoundBuffer8* buffer);
+    static void SetVolume(const std::vector<IDirectSoundBuffer8*>& list, int percent);
 
     IDirectSound8* device;
     IDirectSoundBuffer* primary;
@@ -76,4 +83,9 @@ private:
     std::vector<IDirectSoundBuffer8*> effects;
     std::vector<IDirectSound3DBuffer*> effects3D;
     IDirectSound3DListener* listener;
+    int musicVolume;
+    int effectsVolume;
+    bool volumesSet;
+    // The sounds the pause holds, and whether each was looping.
+    std::vector<std::pair<IDirectSoundBuffer8*, bool>> paused;
 };

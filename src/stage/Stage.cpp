@@ -20,11 +20,15 @@ std::shared_ptr<Velokit::CMesh>& CachedMesh(const std::string& prefix, std::int3
     return Velokit::ResourceCache::Instance().GetMesh(prefix + std::to_string(number) + ".x");
 }
 
-// Deletes the entry nearest the end that holds item.
+// Deletes the entry nearest the end that holds item, and its line.
 template <typename T>
-void RemoveFromBack(std::vector<std::unique_ptr<T>>& list, const T* item) {
+void RemoveFromBack(std::vector<std::unique_ptr<T>>& list, const T* item, StageFile::FileLines& lines,
+                    StageFile::LineKind kind) {
     auto found = std::find_if(list.rbegin(), list.rend(), [&](const std::unique_ptr<T>& p) { return p.get() == item; });
-    if (found != list.rend()) list.erase(std::next(found).base());
+    if (found == list.rend()) return;
+    auto at = std::next(found).base();
+    lines.Remove(kind, static_cast<std::size_t>(at - list.begin()));
+    list.erase(at);
 }
 
 // The editor's markers, with the fixed-function pipeline and the editor's render states.
@@ -44,34 +48,45 @@ void Stage::Start() {
     LoadObjects(0);
 }
 
-void Stage::LoadArea(std::int32_t area) {
+void Stage::LoadArea(std::int32_t area, std::ostream& messages) {
     if (static_cast<std::uint32_t>(area) <= 2) LoadGround(area);
-    ReadAreaFile(area);
+    ReadAreaFile(area, messages);
     changePending = false;
 }
 
-void Stage::ReadAreaFile(std::int32_t area) {
-    StageFile::AreaRecords records = StageFile::ReadArea(StageFolder::ReadPath(StageFile::AreaPath(area)));
-    for (std::int32_t number : records.skies) LoadSky(number);
-    for (const StageFile::ChangerRecord& changer : records.changers) {
-        AddChanger(changer.world, changer.destinationArea, changer.destinationEntrance);
-    }
-    for (const StageFile::EntranceRecord& entrance : records.entrances) AddEntrance(entrance.world, entrance.id);
+void Stage::ReadAreaFile(std::int32_t area, std::ostream& messages) {
+    AddArea(StageFile::ReadArea(StageFolder::ReadPath(StageFile::AreaPath(area)), messages));
+}
+
+// Records are applied in file order; their lines join those of the area so far.
+void Stage::AddArea(const StageFile::AreaRecords& records) {
+    using StageFile::LineKind;
+    auto add = [&](LineKind kind, std::size_t i) {
+        if (kind == LineKind::Changer) {
+            const StageFile::ChangerRecord& changer = records.changers[i];
+            AddChanger(changer.world, changer.destinationArea, changer.destinationEntrance);
+        } else if (kind == LineKind::Entrance) {
+            AddEntrance(records.entrances[i].world, records.entrances[i].id);
+        } else if (kind == LineKind::Kept) {
+            areaLines.Keep(records.lines.kept[i]);
+        } else {
+            areaLines.kinds.push_back(kind);
+        }
+    };
+    StageFile::InFileOrder(records.lines, StageFile::CountsOf(records), {LineKind::Changer, LineKind::Entrance}, add);
+    // The last sky line is the one that stays, even one that no line of the order names.
+    if (!records.skies.empty()) LoadSky(records.skies.back());
 }
 
 void Stage::LoadObjects(std::int32_t area) {
-    for (const StageFile::ObjectRecord& object : StageFile::ReadObjects(StageFolder::ReadPath(StageFile::ObjectsPath(area)))) {
-        ObjectFactory::CreateByName(object.world, object.kind);
-    }
+    StageFile::ObjectRecords records = StageFile::ReadObjects(StageFolder::ReadPath(StageFile::ObjectsPath(area)),
+                                                              std::cerr, ObjectFactory::Knows);
+    for (const StageFile::ObjectRecord& object : records.objects) ObjectFactory::CreateByName(object.world, object.kind);
 }
 
-void Stage::ReloadArea() {
-    ReadAreaFile(currentArea);
+void Stage::ReloadArea(std::ostream& messages) {
+    ReadAreaFile(currentArea, messages);
     changePending = false;
-}
-
-void Stage::ReloadObjects() {
-    LoadObjects(currentArea);
 }
 
 void Stage::LoadGround(std::int32_t number) {
@@ -87,6 +102,14 @@ void Stage::LoadSky(std::int32_t number) {
 void Stage::ClearAreaObjects() {
     changers.clear();
     entrances.clear();
+    areaLines = {};
+}
+
+void Stage::ClearMarkers() {
+    changers.clear();
+    entrances.clear();
+    areaLines.RemoveAll(StageFile::LineKind::Changer);
+    areaLines.RemoveAll(StageFile::LineKind::Entrance);
 }
 
 bool Stage::CheckChangers() {
@@ -116,22 +139,30 @@ void Stage::ChangeArea() {
 
 void Stage::AddChanger(const D3DXMATRIX& placement, std::int32_t destinationArea, std::int32_t destinationEntrance) {
     changers.push_back(std::make_unique<AreaChanger>(placement, destinationArea, destinationEntrance));
+    areaLines.kinds.push_back(StageFile::LineKind::Changer);
 }
 
 void Stage::AddEntrance(const D3DXMATRIX& placement, std::int32_t id) {
     entrances.push_back(std::make_unique<Entrance>(placement, id));
+    areaLines.kinds.push_back(StageFile::LineKind::Entrance);
 }
 
 void Stage::AddDefaultEntrance() {
     entrances.push_back(std::make_unique<Entrance>());
+    areaLines.kinds.push_back(StageFile::LineKind::Entrance);
+}
+
+void Stage::AddDefaultChanger() {
+    changers.push_back(std::make_unique<AreaChanger>());
+    areaLines.kinds.push_back(StageFile::LineKind::Changer);
 }
 
 void Stage::RemoveChanger(const AreaChanger* changer) {
-    RemoveFromBack(changers, changer);
+    RemoveFromBack(changers, changer, areaLines, StageFile::LineKind::Changer);
 }
 
 void Stage::RemoveEntrance(const Entrance* entrance) {
-    RemoveFromBack(entrances, entrance);
+    RemoveFromBack(entrances, entrance, areaLines, StageFile::LineKind::Entrance);
 }
 
 void Stage::DrawAreaObjects() const {
@@ -139,27 +170,26 @@ void Stage::DrawAreaObjects() const {
     for (const std::unique_ptr<Entrance>& entrance : entrances) DrawMarker(entrance->mesh, entrance->world);
 }
 
-bool Stage::SaveArea(const std::string& path, std::ostream& messages) const {
-    std::vector<StageFile::ChangerRecord> changerRecords;
-    for (auto it = changers.rbegin(); it != changers.rend(); ++it) {
-        changerRecords.push_back({(*it)->world, (*it)->destinationArea, (*it)->destinationEntrance});
+StageFile::AreaRecords Stage::AreaFile() const {
+    StageFile::AreaRecords records;
+    records.lines = areaLines;
+    // Every sphere line of the file says the sky that is shown now; a file without one gets one.
+    std::size_t skies = std::count(areaLines.kinds.begin(), areaLines.kinds.end(), StageFile::LineKind::Sky);
+    records.skies.assign(std::max<std::size_t>(skies, 1), skyNumber);
+    for (const std::unique_ptr<AreaChanger>& changer : changers) {
+        records.changers.push_back({changer->world, changer->destinationArea, changer->destinationEntrance});
     }
-    std::vector<StageFile::EntranceRecord> entranceRecords;
-    for (auto it = entrances.rbegin(); it != entrances.rend(); ++it) entranceRecords.push_back({(*it)->world, (*it)->id});
-    return SaveFile(path, StageFile::FormatArea(skyNumber, changerRecords, entranceRecords), messages);
+    for (const std::unique_ptr<Entrance>& entrance : entrances) records.entrances.push_back({entrance->world, entrance->id});
+    return records;
 }
 
-bool Stage::SaveObjects(const std::string& path, std::ostream& messages) const {
-    std::vector<StageFile::ObjectRecord> records;
-    const GameContext& context = GameContext::Instance();
-    for (std::uint32_t group : {ObjectId::CharacterGroup, ObjectId::ObstacleGroup, ObjectId::ItemGroup}) {
-        const ObjectManager::ObjectList& list = context.GroupFor(group);
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            std::string_view kind = ObjectFactory::NameOf((*it)->id);
-            if (!kind.empty()) records.push_back({std::string(kind), (*it)->world});
-        }
-    }
-    return SaveFile(path, StageFile::FormatObjects(records), messages);
+void Stage::RestoreArea(const StageFile::AreaRecords& records) {
+    ClearAreaObjects();
+    AddArea(records);
+}
+
+bool Stage::SaveArea(const std::string& path, std::ostream& messages) const {
+    return SaveFile(path, StageFile::FormatArea(AreaFile()), messages);
 }
 
 const Entrance* Stage::ArrivalEntrance() const {

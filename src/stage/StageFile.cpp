@@ -1,14 +1,17 @@
 #include "stage/StageFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
+
+#include "platform/Messages.h"
 
 #include "platform/FilePath.h"
 
@@ -17,12 +20,17 @@ namespace StageFile {
 namespace {
 
 constexpr std::size_t kMatrixFields = 16;
+// What is wrong with a field, said with its number and its text.
+constexpr const char* kNotANumber = ToTranslate("field %s \"%s\" is not a number");
+constexpr const char* kTextAfterNumber = ToTranslate("field %s \"%s\" has text after its number");
+constexpr const char* kOutOfRange = ToTranslate("field %s \"%s\" is out of range");
+constexpr const char* kNotFinite = ToTranslate("field %s \"%s\" is not a finite number");
 
-// One line of a file, split; reports what is wrong with it under its file name and number.
+// One line of a file, split into its fields. A field that fails to convert leaves the reason in
+// problem.
 class Line {
 public:
-    Line(std::string_view text, std::string_view source, int number, std::ostream& messages)
-        : source(source), number(number), messages(messages) {
+    explicit Line(std::string_view text) {
         std::size_t start = 0;
         while (start <= text.size()) {
             std::size_t end = text.find(',', start);
@@ -38,7 +46,8 @@ public:
     // Fields beyond what a record needs are ignored.
     bool HasFields(std::size_t needed) {
         if (fields.size() >= needed) return true;
-        Report() << Keyword() << " needs " << needed << " fields, found " << fields.size() << '\n';
+        problem = TranslateFormat("%s needs %s fields, found %s",
+                                  {Keyword(), std::to_string(needed), std::to_string(fields.size())});
         return false;
     }
 
@@ -52,65 +61,94 @@ public:
         return world;
     }
 
-    // As strtol reads it: leading blanks skipped, trailing text ignored.
+    // Leading blanks are skipped, as strtol does; anything but blanks after the number is refused.
     std::optional<std::int32_t> Integer(std::size_t index) {
-        const char* text = fields[index].c_str();
+        const std::string& field = fields[index];
         char* end = nullptr;
         errno = 0;
-        long value = std::strtol(text, &end, 10);
-        if (end == text) return Reject(index, "is not a number");
+        long value = std::strtol(field.c_str(), &end, 10);
+        if (end == field.c_str()) return Reject(index, kNotANumber);
+        if (!OnlyBlanksAfter(field, end)) return Reject(index, kTextAfterNumber);
         if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
-            return Reject(index, "is out of range");
+            return Reject(index, kOutOfRange);
         }
         return static_cast<std::int32_t>(value);
     }
 
+    std::string problem;
+
 private:
     std::optional<float> Float(std::size_t index) {
-        const char* text = fields[index].c_str();
+        const std::string& field = fields[index];
         char* end = nullptr;
-        float value = std::strtof(text, &end);
-        if (end == text) return Reject(index, "is not a number");
-        if (!std::isfinite(value)) return Reject(index, "is not a finite number");
+        float value = std::strtof(field.c_str(), &end);
+        if (end == field.c_str()) return Reject(index, kNotANumber);
+        // "2O.0" is a slip of the finger, not a 2.
+        if (!OnlyBlanksAfter(field, end)) return Reject(index, kTextAfterNumber);
+        if (!std::isfinite(value)) return Reject(index, kNotFinite);
         return value;
     }
 
+    // The field's own end, not the first NUL, so that a NUL inside a field counts as text.
+    static bool OnlyBlanksAfter(const std::string& field, const char* end) {
+        const char* last = field.data() + field.size();
+        return std::all_of(end, last, [](char c) { return c == ' ' || c == '\t'; });
+    }
+
     std::nullopt_t Reject(std::size_t index, const char* reason) {
-        Report() << "field " << index + 1 << " \"" << fields[index] << "\" " << reason << '\n';
+        problem = TranslateFormat(reason, {std::to_string(index + 1), fields[index]});
         return std::nullopt;
     }
 
-    std::ostream& Report() {
-        messages << source << ':' << number << ": line skipped: ";
-        return messages;
-    }
-
-    std::string_view source;
-    int number;
-    std::ostream& messages;
     std::vector<std::string> fields;
 };
 
-// Calls handle for every line that has at least one field; a CR before the line end is dropped.
-template <typename Handle>
-void ForEachLine(std::string_view text, std::string_view source, std::ostream& messages, Handle handle) {
+// Reads one line into records; empty when it was read, else why it was skipped.
+using ReadLine = std::function<std::string(Line& line)>;
+
+// Every line that holds a field goes to read, in file order, with a skipped line's text kept in
+// lines. A line behind kKeptMark is read for what is wrong with it, into nothing, and stays
+// kept; a line that starts with "#" is a comment.
+void ReadLines(std::string_view text, std::string_view source, std::ostream& messages, FileLines& lines,
+               const ReadLine& read, const ReadLine& check) {
     int number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view content = text.substr(start, end - start);
-        if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-        Line line(content, source, ++number, messages);
-        if (!line.Empty()) handle(line);
         start = end + 1;
+        ++number;
+        while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+        bool marked = content.substr(0, kKeptMark.size()) == kKeptMark;
+        if (marked) content.remove_prefix(kKeptMark.size());
+        Line line(content);
+        if (line.Empty()) continue;
+        std::string problem;
+        if (line.Keyword().front() == '#') {
+            problem = Translate("a comment");
+        } else {
+            problem = marked ? check(line) : read(line);
+            if (problem.empty() && marked) {
+                problem = Translate("marked #skipped by an earlier save; remove the mark to read it");
+            }
+        }
+        if (problem.empty()) continue;
+        messages << TranslateFormat("%s:%s: line skipped: %s", {source, std::to_string(number), problem}) << '\n';
+        lines.Keep(std::string(content));
     }
 }
 
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(PathFromUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void AppendKept(std::string& out, const std::string& text) {
+    out += kKeptMark;
+    out += text;
+    out += '\n';
 }
 
 void AppendMatrix(std::string& out, const D3DXMATRIX& world) {
@@ -121,7 +159,67 @@ void AppendMatrix(std::string& out, const D3DXMATRIX& world) {
     }
 }
 
+// Reads an area line into records; empty when it was read, else why not.
+std::string ReadAreaLine(Line& line, AreaRecords& records) {
+    const std::string& keyword = line.Keyword();
+    if (keyword == "sphere") {
+        if (!line.HasFields(2)) return line.problem;
+        auto sky = line.Integer(1);
+        if (!sky) return line.problem;
+        records.skies.push_back(*sky);
+        records.lines.kinds.push_back(LineKind::Sky);
+    } else if (keyword == "changer") {
+        if (!line.HasFields(19)) return line.problem;
+        auto world = line.Matrix();
+        auto area = world ? line.Integer(17) : std::nullopt;
+        auto entrance = area ? line.Integer(18) : std::nullopt;
+        if (!entrance) return line.problem;
+        records.changers.push_back({*world, *area, *entrance});
+        records.lines.kinds.push_back(LineKind::Changer);
+    } else if (keyword == "entrance") {
+        if (!line.HasFields(18)) return line.problem;
+        auto world = line.Matrix();
+        auto id = world ? line.Integer(17) : std::nullopt;
+        if (!id) return line.problem;
+        records.entrances.push_back({*world, *id});
+        records.lines.kinds.push_back(LineKind::Entrance);
+    } else {
+        return TranslateFormat("\"%s\" is none of sphere, changer, entrance", {keyword});
+    }
+    return "";
+}
+
+std::string ReadObjectLine(Line& line, ObjectRecords& records, const KnownKind& known) {
+    if (!line.HasFields(17)) return line.problem;
+    auto world = line.Matrix();
+    if (!world) return line.problem;
+    if (known && !known(line.Keyword())) return TranslateFormat("no kind of object is called \"%s\"", {line.Keyword()});
+    records.objects.push_back({line.Keyword(), *world});
+    records.lines.kinds.push_back(LineKind::Object);
+    return "";
+}
+
 }  // namespace
+
+void FileLines::Keep(std::string text) {
+    kinds.push_back(LineKind::Kept);
+    kept.push_back(std::move(text));
+}
+
+void FileLines::Remove(LineKind kind, std::size_t index) {
+    for (auto it = kinds.begin(); it != kinds.end(); ++it) {
+        if (*it != kind) continue;
+        if (index == 0) {
+            kinds.erase(it);
+            return;
+        }
+        --index;
+    }
+}
+
+void FileLines::RemoveAll(LineKind kind) {
+    std::erase(kinds, kind);
+}
 
 std::string AreaPath(int area) {
     return "Stage/Area/area" + std::to_string(area) + ".txt";
@@ -133,70 +231,99 @@ std::string ObjectsPath(int area) {
 
 AreaRecords ParseArea(std::string_view text, std::string_view source, std::ostream& messages) {
     AreaRecords records;
-    ForEachLine(text, source, messages, [&](Line& line) {
-        const std::string& keyword = line.Keyword();
-        if (keyword == "sphere") {
-            if (!line.HasFields(2)) return;
-            if (auto sky = line.Integer(1)) records.skies.push_back(*sky);
-        } else if (keyword == "changer") {
-            if (!line.HasFields(19)) return;
-            auto world = line.Matrix();
-            if (!world) return;
-            auto area = line.Integer(17);
-            if (!area) return;
-            auto entrance = line.Integer(18);
-            if (entrance) records.changers.push_back({*world, *area, *entrance});
-        } else if (keyword == "entrance") {
-            if (!line.HasFields(18)) return;
-            auto world = line.Matrix();
-            if (!world) return;
-            if (auto id = line.Integer(17)) records.entrances.push_back({*world, *id});
+    AreaRecords scratch;
+    ReadLines(
+        text, source, messages, records.lines, [&](Line& line) { return ReadAreaLine(line, records); },
+        [&](Line& line) { return ReadAreaLine(line, scratch); });
+    return records;
+}
+
+ObjectRecords ParseObjects(std::string_view text, std::string_view source, std::ostream& messages,
+                           const KnownKind& known) {
+    ObjectRecords records;
+    ObjectRecords scratch;
+    ReadLines(
+        text, source, messages, records.lines, [&](Line& line) { return ReadObjectLine(line, records, known); },
+        [&](Line& line) { return ReadObjectLine(line, scratch, known); });
+    return records;
+}
+
+AreaRecords ReadArea(const std::string& path, std::ostream& messages) {
+    return ParseArea(ReadWhole(path), path, messages);
+}
+
+ObjectRecords ReadObjects(const std::string& path, std::ostream& messages, const KnownKind& known) {
+    return ParseObjects(ReadWhole(path), path, messages, known);
+}
+
+void InFileOrder(const FileLines& lines, const LineCounts& counts, std::initializer_list<LineKind> rest,
+                 const std::function<void(LineKind kind, std::size_t index)>& visit) {
+    LineCounts next{};
+    auto one = [&](LineKind kind) {
+        std::size_t& at = next[static_cast<std::size_t>(kind)];
+        if (at >= counts[static_cast<std::size_t>(kind)]) return false;
+        visit(kind, at++);
+        return true;
+    };
+    for (LineKind kind : lines.kinds) one(kind);
+    for (LineKind kind : rest) {
+        while (one(kind)) {
         }
-    });
-    return records;
-}
-
-std::vector<ObjectRecord> ParseObjects(std::string_view text, std::string_view source, std::ostream& messages) {
-    std::vector<ObjectRecord> records;
-    ForEachLine(text, source, messages, [&](Line& line) {
-        if (!line.HasFields(17)) return;
-        if (auto world = line.Matrix()) records.push_back({line.Keyword(), *world});
-    });
-    return records;
-}
-
-AreaRecords ReadArea(const std::string& path) {
-    return ParseArea(ReadWhole(path), path, std::cerr);
-}
-
-std::vector<ObjectRecord> ReadObjects(const std::string& path) {
-    return ParseObjects(ReadWhole(path), path, std::cerr);
-}
-
-std::string FormatArea(std::int32_t sky, const std::vector<ChangerRecord>& changers,
-                       const std::vector<EntranceRecord>& entrances) {
-    std::string out = "sphere," + std::to_string(sky) + "\n";
-    for (const ChangerRecord& changer : changers) {
-        out += "changer";
-        AppendMatrix(out, changer.world);
-        out += "," + std::to_string(changer.destinationArea) + "," + std::to_string(changer.destinationEntrance) + "\n";
     }
-    for (const EntranceRecord& entrance : entrances) {
-        out += "entrance";
-        AppendMatrix(out, entrance.world);
-        out += "," + std::to_string(entrance.id) + "\n";
+    while (one(LineKind::Kept)) {
     }
-    return out;
 }
 
-std::string FormatObjects(const std::vector<ObjectRecord>& objects) {
+std::string FormatArea(const AreaRecords& records) {
     std::string out;
-    for (const ObjectRecord& object : objects) {
-        out += object.kind;
-        AppendMatrix(out, object.world);
-        out += "\n";
+    auto write = [&](LineKind kind, std::size_t i) {
+        switch (kind) {
+        case LineKind::Sky: out += "sphere," + std::to_string(records.skies[i]) + "\n"; break;
+        case LineKind::Changer:
+            out += "changer";
+            AppendMatrix(out, records.changers[i].world);
+            out += "," + std::to_string(records.changers[i].destinationArea) + "," +
+                   std::to_string(records.changers[i].destinationEntrance) + "\n";
+            break;
+        case LineKind::Entrance:
+            out += "entrance";
+            AppendMatrix(out, records.entrances[i].world);
+            out += "," + std::to_string(records.entrances[i].id) + "\n";
+            break;
+        default: AppendKept(out, records.lines.kept[i]);
+        }
+    };
+    LineCounts counts = CountsOf(records);
+    // A file without a sky line gets one at the top, where the game's own files have it.
+    const std::vector<LineKind>& kinds = records.lines.kinds;
+    if (std::find(kinds.begin(), kinds.end(), LineKind::Sky) == kinds.end()) {
+        for (std::size_t i = 0; i < records.skies.size(); ++i) write(LineKind::Sky, i);
+        counts[static_cast<std::size_t>(LineKind::Sky)] = 0;
     }
+    InFileOrder(records.lines, counts, {LineKind::Sky, LineKind::Changer, LineKind::Entrance}, write);
     return out;
+}
+
+std::string FormatObjects(const ObjectRecords& records) {
+    std::string out;
+    InFileOrder(records.lines, CountsOf(records), {LineKind::Object}, [&](LineKind kind, std::size_t i) {
+        if (kind == LineKind::Kept) {
+            AppendKept(out, records.lines.kept[i]);
+            return;
+        }
+        out += records.objects[i].kind;
+        AppendMatrix(out, records.objects[i].world);
+        out += "\n";
+    });
+    return out;
+}
+
+LineCounts CountsOf(const AreaRecords& records) {
+    return {records.skies.size(), records.changers.size(), records.entrances.size(), 0, records.lines.kept.size()};
+}
+
+LineCounts CountsOf(const ObjectRecords& records) {
+    return {0, 0, 0, records.objects.size(), records.lines.kept.size()};
 }
 
 }  // namespace StageFile

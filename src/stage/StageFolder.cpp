@@ -5,11 +5,12 @@
 
 #include "platform/FilePath.h"
 #include "platform/HostSystem.h"
+#include "platform/UserFolders.h"
 
 namespace fs = std::filesystem;
 
 std::string StageFolder::UserFolder() {
-    return HostSystem::UserDataFolder("Drizzleborne");
+    return UserDataFolder();
 }
 
 bool StageFolder::IsWritable(const std::string& stageFile) {

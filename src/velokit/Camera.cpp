@@ -51,10 +51,14 @@ void Camera::InitFollow(const D3DXVECTOR3& target) {
 
 void Camera::UpdateKeys() {
     const KeyInput& keys = KeyInput::Instance();
-    if (keys.IsHeld('W')) pitch = std::max(pitch - kKeyTurn, -45.0f);
-    if (keys.IsHeld('S')) pitch = std::min(pitch + kKeyTurn, 15.0f);
-    if (keys.IsHeld('A')) yaw -= kKeyTurn;
-    if (keys.IsHeld('D')) yaw += kKeyTurn;
+    // The pitch stays between -45 and 15 degrees.
+    auto tilt = [this](float sign) {
+        pitch = sign < 0 ? std::max(pitch - kKeyTurn, -45.0f) : std::min(pitch + kKeyTurn, 15.0f);
+    };
+    if (keys.IsHeld('W')) tilt(-pitchSign);
+    if (keys.IsHeld('S')) tilt(pitchSign);
+    if (keys.IsHeld('A')) yaw -= turnSign * kKeyTurn;
+    if (keys.IsHeld('D')) yaw += turnSign * kKeyTurn;
     pullIn = std::max(pullIn - 1.0f, 0.0f);
 }
 

@@ -12,8 +12,13 @@ public:
 
     // Behind the target, looking at it.
     void InitFollow(const D3DXVECTOR3& target);
-    // W/S pitch, A/D yaw; pullIn relaxes toward 0.
+    // W/S pitch, A/D yaw (each the other way round when the player has it inverted); pullIn
+    // relaxes toward 0.
     void UpdateKeys();
+    void SetInverted(bool turn, bool pitchAxis) {
+        turnSign = turn ? -1.0f : 1.0f;
+        pitchSign = pitchAxis ? -1.0f : 1.0f;
+    }
     // The play camera, once a frame after UpdateKeys; nothing without a target.
     void UpdateFollow(const D3DXVECTOR3* target);
     // One step of backing away; targetWorld (may be null) is the target's world matrix.
@@ -44,6 +49,8 @@ private:
     void PullInFromBlockers(const D3DXVECTOR3& target);
 
     const SightBlocker* sightBlocker = nullptr;
+    float turnSign = 1;
+    float pitchSign = 1;
 };
 
 }  // namespace Velokit

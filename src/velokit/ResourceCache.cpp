@@ -3,13 +3,14 @@
 #include "app/GraphicsDevice.h"
 #include "app/ZeroFilled.h"
 #include "platform/D3DXTexture.h"
+#include "platform/Messages.h"
 
 namespace Velokit {
 
 namespace {
 
 void ReportUnopened(const std::string& path) {
-    MessageBoxA(nullptr, (path + "が開けませんでした").c_str(), "Error", MB_OK);
+    MessageBoxA(nullptr, TranslateFormat("Cannot open %s", {path}).c_str(), Translate("Error"), MB_OK);
 }
 
 }  // namespace

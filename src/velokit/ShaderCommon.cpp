@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GraphicsDevice.h"
+#include "platform/Messages.h"
 
 namespace Velokit {
 
@@ -13,8 +14,8 @@ ID3DXEffect* CompileEffect(const char* path) {
                                         &effect, &errors))) {
         // Without any text from the compiler, at least say which file it was.
         std::string text = errors != nullptr ? static_cast<const char*>(errors->GetBufferPointer())
-                                             : std::string(path) + "が開けませんでした";
-        MessageBoxA(nullptr, text.c_str(), "シェーダコンパイルエラー", MB_OK);
+                                             : TranslateFormat("Cannot open %s", {path});
+        MessageBoxA(nullptr, text.c_str(), Translate("Shader compile error"), MB_OK);
     }
     if (errors != nullptr) errors->Release();
     return effect;

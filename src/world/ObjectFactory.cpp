@@ -22,81 +22,83 @@ struct Kind {
     // Saved in the objects file by this name (the editor's objects; not the effects).
     bool saved;
     // Creates, places and registers one object.
-    void (*create)(const D3DXMATRIX& world);
+    ObjectBase* (*create)(const D3DXMATRIX& world);
 };
 
-void Register(ObjectBase* object) {
+ObjectBase* Register(ObjectBase* object) {
     GameContext::Instance().objects->Add(object);
+    return object;
 }
 
-void CreateHouse(const D3DXMATRIX& world) {
+ObjectBase* CreateHouse(const D3DXMATRIX& world) {
     UnMoveObstacle* house = CreateZeroFilled<UnMoveObstacle>();
     house->Place(&world, "Resources/Mesh/House/House.x", 0x80400001);
-    Register(house);
+    return Register(house);
 }
 
-void CreateSkylid(const D3DXMATRIX& world) {
+ObjectBase* CreateSkylid(const D3DXMATRIX& world) {
     Skylid* skylid = CreateZeroFilled<Skylid>();
     skylid->world = world;
-    Register(skylid);
+    return Register(skylid);
 }
 
-void CreateGoal(const D3DXMATRIX& world) {
+ObjectBase* CreateGoal(const D3DXMATRIX& world) {
     GoalObject* goal = CreateZeroFilled<GoalObject>();
     goal->Place(&world);
-    Register(goal);
+    return Register(goal);
 }
 
-void CreateRestPlace(const D3DXMATRIX& world) {
+ObjectBase* CreateRestPlace(const D3DXMATRIX& world) {
     TutorialRestingPlace* place = CreateZeroFilled<TutorialRestingPlace>();
     place->world = world;
-    Register(place);
+    return Register(place);
 }
 
 // Registered before it is placed: its aura joins the world after it.
-void CreateSunMaterial(const D3DXMATRIX& world) {
+ObjectBase* CreateSunMaterial(const D3DXMATRIX& world) {
     SunnyMaterial* sun = CreateZeroFilled<SunnyMaterial>();
     Register(sun);
     sun->Place(&world, SunnyMaterial::Idle);
+    return sun;
 }
 
 // The rain curtains hang round the camera: a placement is not theirs.
 template <typename Rain>
-void CreateRain() {
+ObjectBase* CreateRain() {
     Rain* rain = CreateZeroFilled<Rain>();
     rain->Initialize();
-    Register(rain);
+    return Register(rain);
 }
 
 // Rain-men and insects keep to the ground round where they were placed.
 template <typename Enemy>
-void CreateAtHome(const D3DXMATRIX& world) {
+ObjectBase* CreateAtHome(const D3DXMATRIX& world) {
     Enemy* enemy = CreateZeroFilled<Enemy>();
     enemy->world = world;
     enemy->home = D3DXVECTOR3(world._41, world._42, world._43);
-    Register(enemy);
+    return Register(enemy);
 }
 
-void CreateCloud(const D3DXMATRIX& world) {
+ObjectBase* CreateCloud(const D3DXMATRIX& world) {
     RainCloud* cloud = CreateZeroFilled<RainCloud>();
     cloud->Initialize(world, false);
-    Register(cloud);
+    return Register(cloud);
 }
 
-void CreateWhiteCloud(const D3DXMATRIX& world) {
+ObjectBase* CreateWhiteCloud(const D3DXMATRIX& world) {
     UnMoveRainCloud* cloud = CreateZeroFilled<UnMoveRainCloud>();
     cloud->Initialize();
     cloud->world = world;
-    Register(cloud);
+    return Register(cloud);
 }
 
 // One line per kind; the rest of the game's kinds join as their classes arrive.
 constexpr Kind kKinds[] = {
     {"mobHouse", 0x80400001, true, CreateHouse},
     {"skylid", 0x81000002, true, CreateSkylid},
-    {"rain", 0x00200001, false, [](const D3DXMATRIX&) { CreateRain<RainBoard>(); }},
+    {"rain", 0x00200001, false, [](const D3DXMATRIX&) { return CreateRain<RainBoard>(); }},
     // No id of its own: only the resting place asks for it, by name.
-    {"blackRain", 0, false, [](const D3DXMATRIX&) { CreateRain<BlackRainEffect>(); }},
+    {"blackRain", 0, false, [](const D3DXMATRIX&) { return CreateRain<BlackRainEffect>(); }},
     {"goalObject", 0x80400004, true, CreateGoal},
     {"sunMaterial", 0x81000001, true, CreateSunMaterial},
     {"rainyMan", 0x80800002, true, CreateAtHome<RainyMan>},
@@ -115,12 +117,18 @@ const Kind* FindKind(auto matches) {
 
 }  // namespace
 
-void ObjectFactory::CreateByName(const D3DXMATRIX& world, std::string_view name) {
-    if (const Kind* kind = FindKind([&](const Kind& k) { return k.name == name; })) kind->create(world);
+ObjectBase* ObjectFactory::CreateByName(const D3DXMATRIX& world, std::string_view name) {
+    const Kind* kind = FindKind([&](const Kind& k) { return k.name == name; });
+    return kind != nullptr ? kind->create(world) : nullptr;
 }
 
-void ObjectFactory::CreateById(std::uint32_t id, const D3DXMATRIX& world) {
-    if (const Kind* kind = FindKind([&](const Kind& k) { return k.id != 0 && k.id == id; })) kind->create(world);
+ObjectBase* ObjectFactory::CreateById(std::uint32_t id, const D3DXMATRIX& world) {
+    const Kind* kind = FindKind([&](const Kind& k) { return k.id != 0 && k.id == id; });
+    return kind != nullptr ? kind->create(world) : nullptr;
+}
+
+bool ObjectFactory::Knows(std::string_view name) {
+    return FindKind([&](const Kind& k) { return k.name == name; }) != nullptr;
 }
 
 std::string_view ObjectFactory::NameOf(std::uint32_t id) {

@@ -79,3 +79,45 @@ TEST(InputRecorder, RecordingReplaysTheSameInput) {
     EXPECT_EQ(replay.WheelAt(6), std::vector<int>{240});
     EXPECT_TRUE(replay.CloseAt(9));
 }
+
+TEST(InputScript, AsksForThePauseTheBindingsAFocusLossAndASize) {
+    InputScript plain;
+    std::string error;
+    ASSERT_TRUE(plain.Parse("10 press Escape\n", error)) << error;
+    EXPECT_FALSE(plain.AsksForPause()) << "a script's Escape leaves the play at once, as it always did";
+    EXPECT_FALSE(plain.AsksForBindings());
+
+    InputScript script;
+    ASSERT_TRUE(
+        script.Parse("use pause\nuse bindings  # as a player has it\n300 focus lost\n40-41 resize 960 720\n", error))
+        << error;
+    EXPECT_TRUE(script.AsksForPause());
+    EXPECT_TRUE(script.AsksForBindings());
+    EXPECT_TRUE(script.FocusLostAt(300));
+    EXPECT_FALSE(script.FocusLostAt(301));
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(script.ResizeAt(39, width, height));
+    ASSERT_TRUE(script.ResizeAt(41, width, height));
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 720);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"use", "script line 1: use takes pause or bindings"},
+        {"use pause now", "script line 1: use takes pause or bindings"},
+        {"use music", "script line 1: use takes pause or bindings"},
+        {"5 focus", "script line 1: focus takes lost"},
+        {"5 focus found", "script line 1: focus takes lost"},
+        {"5 resize 960", "script line 1: resize takes a width and a height in pixels"},
+        {"5 resize 10 10", "script line 1: resize takes a width and a height in pixels"},
+        {"5 resize 960 wide", "script line 1: resize takes a width and a height in pixels"},
+    };
+    for (const auto& c : bad) {
+        InputScript broken;
+        EXPECT_FALSE(broken.Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}

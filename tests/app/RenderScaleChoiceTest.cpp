@@ -55,6 +55,80 @@ TEST(RenderScaleChoice, StepsDownWhenFramesRunLongAndBackUpOnlyWithClearHeadroom
     }
 }
 
+// A window of frames just over the budget at each scale takes one step down: a choice at the
+// given step, reached that way.
+void Reach(RenderScaleChoice& choice, int step) {
+    choice.Automatic();
+    for (int i = 0; i < step; ++i) Play(choice, {{RenderScaleChoice::kWindow, 16.5}});
+    ASSERT_FLOAT_EQ(choice.Scale(), RenderScaleChoice::kSteps[step]);
+}
+
+// One window of frames at a smaller scale, from each step. Up it goes one step, and only when the
+// frame, grown with the larger scale's pixels, would stay under three quarters of the budget
+// (12 ms of 16): near that it stays, so that it does not come straight back down. Down it goes
+// as far as the frame would need.
+TEST(RenderScaleChoice, FromEveryStepUpOnlyWithItsHeadroomAndDownAsFarAsItTakes) {
+    const struct {
+        const char* name;
+        int step;
+        double milliseconds;
+        float expected;
+    } cases[] = {
+        // Up: 12 ms at the larger scale is 8.67 ms at 0.85, 8.14 at 0.7, 8.82 at 0.6, 8.33 at
+        // 0.5, 7.68 at 0.4 and 8.17 at 0.33.
+        {"0.85, room to grow", 1, 8.4, 1.0f},
+        {"0.85, a little short of room", 1, 9.0, 0.85f},
+        {"0.7, room to grow", 2, 7.9, 0.85f},
+        {"0.7, a little short of room", 2, 8.4, 0.7f},
+        {"0.6, room to grow", 3, 8.5, 0.7f},
+        {"0.6, a little short of room", 3, 9.1, 0.6f},
+        {"0.5, room to grow", 4, 8.0, 0.6f},
+        {"0.5, a little short of room", 4, 8.6, 0.5f},
+        {"0.4, room to grow", 5, 7.4, 0.5f},
+        {"0.4, a little short of room", 5, 7.9, 0.4f},
+        {"0.33, room to grow", 6, 7.9, 0.4f},
+        {"0.33, a little short of room", 6, 8.4, 0.33f},
+        {"0.33, lots of room: still one step", 6, 1.0, 0.4f},
+        // Down: 30 ms at 0.85 is 20.3 at 0.7 and 14.9 at 0.6; 40 ms at 0.6 is 17.8 at 0.4 and
+        // 12.1 at 0.33.
+        {"0.85, far over", 1, 30, 0.6f},
+        {"0.7, over", 2, 20, 0.6f},
+        {"0.6, very far over", 3, 40, 0.33f},
+        {"0.5, over", 4, 24, 0.4f},
+        {"0.4, very far over", 5, 100, 0.33f},
+        {"0.33, very far over: nowhere further to go", 6, 100, 0.33f},
+        {"0.5, on the budget", 4, 16, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderScaleChoice choice;
+        Reach(choice, c.step);
+        EXPECT_FLOAT_EQ(Play(choice, {{RenderScaleChoice::kWindow - 1, c.milliseconds}}), RenderScaleChoice::kSteps[c.step])
+            << "not before the window is full";
+        EXPECT_FLOAT_EQ(Play(choice, {{1, c.milliseconds}}), c.expected);
+    }
+}
+
+// The window is judged on its middle frame: slow frames up to half of it change nothing.
+TEST(RenderScaleChoice, AWindowIsJudgedOnItsMedian) {
+    const struct {
+        const char* name;
+        std::vector<Stretch> frames;
+        float expected;
+    } cases[] = {
+        {"29 slow frames of 60 stay", {{29, 40}, {31, 9}}, 1.0f},
+        {"31 slow frames of 60 go down", {{31, 40}, {29, 9}}, 0.6f},
+        {"in any order", {{15, 9}, {31, 40}, {14, 9}}, 0.6f},
+        {"29 fast frames of 60 at 0.85 do not take it up", {{60, 16.5}, {29, 3}, {31, 10}}, 0.85f},
+        {"31 fast frames of 60 at 0.85 do", {{60, 16.5}, {31, 3}, {29, 10}}, 1.0f},
+    };
+    for (const auto& c : cases) {
+        RenderScaleChoice choice;
+        choice.Automatic();
+        EXPECT_FLOAT_EQ(Play(choice, c.frames), c.expected) << c.name;
+    }
+}
+
 TEST(RenderScaleChoice, AFixedScaleNeverMoves) {
     RenderScaleChoice choice;
     choice.Fix(0.5f);
@@ -71,7 +145,8 @@ TEST(RenderScaleChoice, ABudgetOfItsOwn) {
     EXPECT_FLOAT_EQ(Play(choice, {{60, 40}}), 0.85f);
 }
 
-std::optional<float> Fixed(const std::vector<const char*>& args, std::string* error = nullptr) {
+std::optional<float> Fixed(const std::vector<const char*>& args, std::string* error = nullptr,
+                           std::optional<float> setting = std::nullopt) {
     std::vector<const char*> argv = {"drizzleborne"};
     argv.insert(argv.end(), args.begin(), args.end());
     RunOptions options;
@@ -80,7 +155,7 @@ std::optional<float> Fixed(const std::vector<const char*>& args, std::string* er
         if (error != nullptr) *error = reason;
         return -1.0f;
     }
-    return options.FixedRenderScale();
+    return options.FixedRenderScale(setting);
 }
 
 TEST(RenderScaleOption, PlayChoosesScriptedAndCapturedRunsKeepFullSizeUnlessTold) {
@@ -101,6 +176,15 @@ TEST(RenderScaleOption, PlayChoosesScriptedAndCapturedRunsKeepFullSizeUnlessTold
     EXPECT_EQ(Fixed({"--render-scale", "0.25"}), 0.25f);
     // The last one given counts.
     EXPECT_EQ(Fixed({"--render-scale", "auto", "--render-scale", "0.6", "--no-pace"}), 0.6f);
+}
+
+// The player's setting replaces the game's own choice in play; the command line overrides it
+// for one run, and scripted runs keep their pictures the same on every machine.
+TEST(RenderScaleOption, ThePlayersSettingFixesThePlayOnly) {
+    EXPECT_EQ(Fixed({}, nullptr, 0.6f), 0.6f);
+    EXPECT_EQ(Fixed({"--render-scale", "0.8"}, nullptr, 0.6f), 0.8f);
+    EXPECT_EQ(Fixed({"--render-scale", "auto"}, nullptr, 0.6f), std::nullopt);
+    EXPECT_EQ(Fixed({"--script", "s.txt"}, nullptr, 0.6f), 1.0f);
 }
 
 TEST(RenderScaleOption, RefusesWhatIsNoScale) {

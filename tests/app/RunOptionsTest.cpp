@@ -52,4 +52,25 @@ TEST(RunOptions, HeadlessNeedsFramesOrAScript) {
     }
 }
 
+TEST(RunOptions, VersionAndLanguage) {
+    std::vector<const char*> argv = {"drizzleborne", "--version", "--language", "ja"};
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
+    EXPECT_TRUE(options.version);
+    EXPECT_EQ(options.language, "ja");
+
+    RunOptions none;
+    std::vector<const char*> plain = {"drizzleborne"};
+    ASSERT_TRUE(none.Parse(1, plain.data(), error));
+    EXPECT_EQ(none.language, "") << "without it the settings choose";
+
+    for (const char* bad : {"fr", "", "JA"}) {
+        std::vector<const char*> wrong = {"drizzleborne", "--language", bad};
+        RunOptions refused;
+        EXPECT_FALSE(refused.Parse(3, wrong.data(), error)) << bad;
+        EXPECT_NE(error.find("--language takes auto, en or ja"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -70,9 +70,26 @@ static std::string Quote(const std::string& word) {
     return quoted + "'";
 }
 
+std::string ConfigHome() {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("drizzle-e2e-" + std::to_string(::getpid())) / "config-home";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string SettingsFile() {
+    return ConfigHome() + "/drizzleborne/settings.ini";
+}
+
+void ResetConfig() {
+    std::filesystem::remove_all(ConfigHome());
+}
+
 int RunGame(const std::vector<std::string>& args, std::string* log, const std::string& wrapper) {
     std::string logPath = ScratchDir("log-" + std::to_string(::getpid())) + "/stderr.txt";
-    std::string command = wrapper.empty() ? "" : wrapper + " ";
+    std::string command =
+        "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME=" + Quote(ConfigHome()) + " ";
+    command += wrapper.empty() ? "" : wrapper + " ";
     command += Quote(DRIZZLE_BINARY) + " --data " + Quote(DRIZZLE_DATA_DIR);
     for (const auto& arg : args) {
         command += " " + Quote(arg);
@@ -86,7 +103,7 @@ int RunGame(const std::vector<std::string>& args, std::string* log, const std::s
 }
 
 int RunScript(const std::string& dir, const std::string& script, const std::vector<int>& stateFrames, int frames,
-              std::string* log, const std::vector<std::string>& extra) {
+              std::string* log, const std::vector<std::string>& extra, const std::string& wrapper) {
     WriteText(dir + "/in.txt", script);
     std::vector<std::string> args = {"--windowed", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
                                      "--frames", std::to_string(frames)};
@@ -95,7 +112,22 @@ int RunScript(const std::string& dir, const std::string& script, const std::vect
         args.push_back(std::to_string(f) + ":" + StatePath(dir, f));
     }
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunGame(args, log);
+    return RunGame(args, log, wrapper);
+}
+
+std::string WithoutFrame(const std::string& json) {
+    std::string opening = "{\"frame\":";
+    if (json.compare(0, opening.size(), opening) != 0) return json;
+    std::size_t end = json.find(',', opening.size());
+    return end == std::string::npos ? json : json.substr(end);
+}
+
+std::string JsonString(const std::string& json, const std::string& key) {
+    std::string opening = "\"" + key + "\":\"";
+    auto at = json.find(opening);
+    if (at == std::string::npos) return "";
+    auto start = at + opening.size();
+    return json.substr(start, json.find('"', start) - start);
 }
 
 std::string StatePath(const std::string& dir, int frame) {
@@ -155,6 +187,13 @@ double JsonNumber(const std::string& json, const std::string& key) {
         return std::nan("");
     }
     return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+double Degrees(double angle) {
+    angle = std::fmod(angle, 360.0);
+    if (angle > 180) angle -= 360;
+    if (angle <= -180) angle += 360;
+    return angle;
 }
 
 std::vector<double> JsonVector3(const std::string& json, const std::string& key) {

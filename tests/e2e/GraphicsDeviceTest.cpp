@@ -4,6 +4,7 @@
 
 namespace {
 
+// The game cannot be played: it says so and ends with a status that says it failed.
 TEST(GraphicsDevice, NoOpenGL45ShowsTheDeviceMessagesAndEnds) {
     if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
     std::string dir = e2e::ScratchDir("GraphicsDevice.NoOpenGL45");
@@ -12,10 +13,10 @@ TEST(GraphicsDevice, NoOpenGL45ShowsTheDeviceMessagesAndEnds) {
     std::string log;
     EXPECT_EQ(e2e::RunGame({"--windowed", "--frames", "5", "--script", dir + "/none.txt"}, &log,
                            "env MESA_GL_VERSION_OVERRIDE=3.3"),
-              0)
+              1)
         << log;
-    std::size_t device = log.find("[Direct3D初期化] Direct3Dの初期化に失敗");
-    std::size_t startup = log.find("Direct3D初期化ミス");
+    std::size_t device = log.find("[Graphics] The graphics device could not be created.");
+    std::size_t startup = log.find("The game's graphics could not be started.");
     ASSERT_NE(device, std::string::npos) << log;
     ASSERT_NE(startup, std::string::npos) << log;
     EXPECT_LT(device, startup) << "the device's own message comes first";

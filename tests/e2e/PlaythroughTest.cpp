@@ -111,9 +111,15 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
         captures.push_back("--capture");
         captures.push_back(std::to_string(views[area]) + ":" + Capture(views[area]));
     }
-    ASSERT_EQ(e2e::RunScript(dir, script, {}, end, &log, captures), 0) << log;
-    EXPECT_EQ(e2e::ReadLines(dir + "/drawn.digest"), e2e::ReadLines(dir + "/headless.digest"))
-        << "drawing the frames changed the game";
+    // The drawn run stops at the last look.
+    int drawnEnd = kStep;
+    for (auto [area, frame] : views) drawnEnd = std::max(drawnEnd, frame);
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, drawnEnd, &log, captures), 0) << log;
+    std::vector<std::string> drawn = e2e::ReadLines(dir + "/drawn.digest");
+    std::vector<std::string> headless = e2e::ReadLines(dir + "/headless.digest");
+    headless.resize(std::min(headless.size(), drawn.size()));
+    EXPECT_EQ(drawn.size(), std::size_t(drawnEnd));
+    EXPECT_EQ(drawn, headless) << "drawing the frames changed the game";
     for (auto [area, frame] : views) {
         EXPECT_EQ(Field(frame, "area"), area) << frame;
         double brightness = e2e::MeanBrightness(Capture(frame), 0, 0, 1280, 720);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,15 +31,54 @@ std::string AwaitState(const std::string& dir, int frame) {
     return "";
 }
 
-void Keys(const std::string& action) {
-    std::system(("xdotool " + action + " >/dev/null 2>&1").c_str());
-}
+// An X server of the test's own: the keys must reach this game's window, not another test's
+// on the shared display.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(pipeEnds[0]);
+            std::string fd = std::to_string(pipeEnds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        char number[16] = {};
+        FILE* in = fdopen(pipeEnds[0], "r");
+        if (in != nullptr && std::fgets(number, sizeof number, in) != nullptr && number[0] >= '0' && number[0] <= '9') {
+            name = ":" + std::to_string(std::atoi(number));
+        }
+        if (in != nullptr) std::fclose(in);
+    }
+    ~PrivateDisplay() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    std::string name;  // empty when no server started
+
+private:
+    pid_t pid = -1;
+};
 
 // A short play by hand, with real keys sent to the real window at the game's own pace,
 // recorded with --record: played back with --script, it comes to the same state in every frame.
 TEST(RecordReplay, APlayRecordedByHandReplaysWithTheSameDigests) {
     if (!e2e::HasDisplay()) GTEST_SKIP() << "no display";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "no xdotool";
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    const std::string onDisplay = "env DISPLAY=" + display.name;
+    auto keys = [&](const std::string& action) {
+        std::system(("timeout 60 " + onDisplay + " xdotool " + action + " >/dev/null 2>&1").c_str());
+    };
     std::string dir = e2e::ScratchDir("RecordReplay");
     std::vector<std::string> played = {"--windowed", "--seed", "9", "--frames", std::to_string(kFrames),
                                        "--record", dir + "/recorded.txt", "--digest", dir + "/played.digest"};
@@ -43,28 +87,28 @@ TEST(RecordReplay, APlayRecordedByHandReplaysWithTheSameDigests) {
         played.push_back(std::to_string(f) + ":" + e2e::StatePath(dir, f));
     }
     int status = -1;
-    std::thread game([&] { status = e2e::RunGame(played); });
+    std::thread game([&] { status = e2e::RunGame(played, nullptr, onDisplay); });
 
-    Keys("search --sync --name Drizzleborne windowfocus");
+    keys("search --sync --name Drizzleborne windowfocus");
     // Enter on the title until the play has begun, then a walk with a turn, a jump, the Skylid
     // opened, a swing.
     int frame = kLook;
     for (; frame <= kFrames / 2; frame += kLook) {
         std::string state = AwaitState(dir, frame);
         if (state.empty() || e2e::JsonNumber(state, "scene") == 2) break;
-        Keys("key Return");
+        keys("key Return");
     }
-    Keys("keydown Up");
+    keys("keydown Up");
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    Keys("keydown Left");
+    keys("keydown Left");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Keys("keyup Left");
-    Keys("key space");
+    keys("keyup Left");
+    keys("key space");
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    Keys("keyup Up");
-    Keys("key x");
+    keys("keyup Up");
+    keys("key x");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    Keys("key z");
+    keys("key z");
     game.join();
     ASSERT_EQ(status, 0);
 

@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         if (!HasDisplay()) GTEST_SKIP() << "no display";
         dir = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ResetConfig();
     }
     std::string State(int frame) const { return ReadText(StatePath(dir, frame)); }
     double Field(int frame, const std::string& key) const { return JsonNumber(State(frame), key); }

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(ScenesPictures, TitlePromptPulsesUntilEnterThenTheScreenFadesToBlack) {
-    Run("150 press Return\n", {1, 26, 51, 77, 102, 300, 337});
+    Run("150 press Return\n", {1, 26, 51, 77, 102, 212, 213, 250, 275, 300, 325, 337});
     // The prompt is 200 x 50 below the centre: (540, 535) to (740, 585); its alpha after n frames
     // goes 255 - 5n down to 0 at frame 51 and back to 255 at frame 102.
     auto prompt = [&](int frame) { return Brightness(frame, 560, 545, 720, 575); };
@@ -72,9 +72,14 @@ TEST_F(ScenesPictures, TitlePromptPulsesUntilEnterThenTheScreenFadesToBlack) {
         EXPECT_GT(prompt(frame), faint + 40) << frame;
         EXPECT_LT(prompt(frame), bright - 40) << frame;
     }
-    // Enter in frame 150: the logo is gone in frame 213 and the fade needs 125 more to reach
-    // black; the play starts from black in frame 338.
-    EXPECT_GT(Brightness(300, 0, 0, 1280, 720), 20) << "fade under way";
+    // Enter in frame 150: the logo is gone in frame 213, where the fade to black begins, 2.04 a
+    // frame: it is black in frame 337 and the play starts from black in frame 338.
+    double clear = Brightness(212, 0, 0, 1280, 720);
+    EXPECT_GT(clear, 100);
+    for (int frame : {213, 250, 275, 300, 325, 337}) {
+        double cover = static_cast<int>(2.04 * (frame - 212)) / 255.0;
+        EXPECT_NEAR(Brightness(frame, 0, 0, 1280, 720), clear * (1 - cover), 3) << "frame " << frame;
+    }
     EXPECT_LT(Brightness(337, 0, 0, 1280, 720), 1.5) << "black before the play begins";
 }
 

@@ -48,7 +48,7 @@ TEST(ShaderStartup, ABrokenOrMissingEffectIsShownAndTheGameRunsOn) {
                                &log),
                   0)
             << c.name << ": " << log;
-        EXPECT_NE(log.find("[シェーダコンパイルエラー]"), std::string::npos) << c.name << ": " << log;
+        EXPECT_NE(log.find("[Shader compile error]"), std::string::npos) << c.name << ": " << log;
         EXPECT_NE(log.find(c.mention), std::string::npos) << c.name << ": " << log;
         e2e::Picture picture;
         EXPECT_TRUE(e2e::LoadPicture(dir + "/f.png", picture)) << c.name << ": frames went on being drawn";

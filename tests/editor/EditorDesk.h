@@ -101,6 +101,7 @@ protected:
     std::string Absolute(const std::string& path) const { return (directory / path).lexically_normal().string(); }
 
     ObjectEditor& Objects() { return edit->objectEditor; }
+    const PlacedObjects& Placed() { return edit->objectEditor.Placed(); }
     StageEditor& Markers() { return edit->stageEditor; }
 
     ObjectManager objects;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -63,13 +64,13 @@ TEST_F(ReadOnlyData, SavesGoToTheUsersFolderAndAreReadBeforeTheInstalledFiles) {
     EXPECT_FALSE(Objects().LastSave().LastFailed()) << Objects().LastSave().Line();
     EXPECT_EQ(Objects().LastSave().Line(), "Saved " + saved) << "the editor's text says where it went";
     EXPECT_NE(log.find("drizzleborne: Saved " + saved + "\n"), std::string::npos) << log;
-    std::vector<StageFile::ObjectRecord> records = StageFile::ReadObjects(saved);
+    std::vector<StageFile::ObjectRecord> records = StageFile::ReadObjects(saved, std::cerr).objects;
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].kind, kind);
     EXPECT_EQ(Read("Stage/Objects/objects0.txt"), installedObjects) << "the installed file is untouched";
 
     // Read back: the player's file, not the installed one with its house.
-    Press({"P", "L"});
+    Press({"P", "L", "L"});
     EXPECT_EQ(CountOf(kind), 1);
     EXPECT_EQ(CountOf("mobHouse"), 0);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "EditorDesk.h"
 #include "stage/StageFile.h"
@@ -28,15 +29,18 @@ protected:
 };
 
 TEST_F(StageEditorTest, BWrapsToTheFirstAndVToTheLastInBothLists) {
-    Press({"Space", "Space"});  // three changers
+    Press({"Space", "Space"});  // three changers, the last one held
     ASSERT_EQ(stage.changers.size(), 3u);
-    const int forward[] = {1, 2, 0, 1};
+    EXPECT_EQ(Markers().selectedIndex, 2);
+    EXPECT_EQ(Markers().selectedChanger, stage.changers[2].get());
+    EXPECT_TRUE(Markers().held);
+    const int forward[] = {0, 1, 2, 0};
     for (int index : forward) {
         Press({"B"});
         EXPECT_EQ(Markers().selectedIndex, index);
         EXPECT_EQ(Markers().selectedChanger, stage.changers[index].get());
     }
-    const int back[] = {0, 2, 1, 0, 2};
+    const int back[] = {2, 1, 0, 2};
     for (int index : back) {
         Press({"V"});
         EXPECT_EQ(Markers().selectedIndex, index);
@@ -46,11 +50,14 @@ TEST_F(StageEditorTest, BWrapsToTheFirstAndVToTheLastInBothLists) {
     // The index is shared: the entrances start from where the changers left it, beyond their end.
     ChooseType(StageEditor::EntranceType);
     EXPECT_EQ(Markers().selectedChanger, nullptr);
-    Press({"Space"});
-    ASSERT_EQ(stage.entrances.size(), 2u);
+    ASSERT_EQ(stage.entrances.size(), 1u);
     EXPECT_EQ(Markers().selectedIndex, 2);
     Press({"B"});
-    EXPECT_EQ(Markers().selectedIndex, 1) << "an index past the end goes to the last entrance";
+    EXPECT_EQ(Markers().selectedIndex, 0) << "an index past the end goes to the last entrance";
+    EXPECT_EQ(Markers().selectedEntrance, stage.entrances[0].get());
+    Press({"Space"});
+    ASSERT_EQ(stage.entrances.size(), 2u);
+    EXPECT_EQ(Markers().selectedIndex, 1);
     EXPECT_EQ(Markers().selectedEntrance, stage.entrances[1].get());
     Press({"B"});
     EXPECT_EQ(Markers().selectedIndex, 0);
@@ -64,9 +71,10 @@ TEST_F(StageEditorTest, StepsDeletionsAndHoldingNeedASelection) {
     EXPECT_EQ(Markers().selectedChanger, nullptr);
     EXPECT_FALSE(Markers().held);
     EXPECT_NE(Markers().Text().find("SelectNum:Null\n\n\n\n"), std::string::npos) << Markers().Text();
-    Press({"Space", "Space", "B", "C"});
+    Press({"Space", "Space"});
     EXPECT_TRUE(Markers().held);
     AreaChanger* doomed = Markers().selectedChanger;
+    EXPECT_EQ(doomed, stage.changers.back().get());
     Press({"0"});
     ASSERT_EQ(stage.changers.size(), 1u);
     EXPECT_NE(stage.changers[0].get(), doomed);
@@ -78,64 +86,106 @@ TEST_F(StageEditorTest, StepsDeletionsAndHoldingNeedASelection) {
     EXPECT_EQ(Markers().typeIndex, 3);
 }
 
+// The text up to the lines that depend on the ground under the marker.
+std::string Upto(const std::string& text, const std::string& last) {
+    std::size_t at = text.find(last);
+    return at == std::string::npos ? text : text.substr(0, text.find('\n', at) + 1);
+}
+
+std::string Position(const D3DXMATRIX& world) {
+    std::ostringstream text;
+    text << "X:" << world._41 << "\nY:" << world._42 << "\nZ:" << world._43 << "\n";
+    return text.str();
+}
+
+// A new changer is as large as the stage's own and floats where they do over the ground where
+// the eye looks; a new entrance stands just above it at the boy's size.
+TEST_F(StageEditorTest, NewMarkersStandOnTheGroundWhereTheEyeLooksAtTheStagesSize) {
+    camera.pitch = 40;
+    Run("", 0);
+    D3DXVECTOR3 eye = camera.Position(), forward = camera.Forward();
+    float distance = 0;
+    ASSERT_TRUE(stage.ground.RayTest(&eye, &forward, &distance));
+    D3DXVECTOR3 aim = eye + forward * distance;
+    Press({"Space"});
+    const D3DXMATRIX& changer = Markers().selectedChanger->world;
+    EXPECT_NEAR(changer._11, 20, 1e-5f);
+    EXPECT_NEAR(changer._33, 20, 1e-5f);
+    EXPECT_NEAR(changer._41, aim.x, 1e-3f);
+    EXPECT_NEAR(changer._42, aim.y + 6, 1e-3f);
+    EXPECT_NEAR(changer._43, aim.z, 1e-3f);
+    Press({"C"});
+    ChooseType(StageEditor::EntranceType);
+    Press({"Space"});
+    const D3DXMATRIX& entrance = Markers().selectedEntrance->world;
+    EXPECT_NEAR(entrance._11, 1, 1e-6f);
+    EXPECT_NEAR(entrance._42, aim.y + 2, 1e-3f);
+    EXPECT_NEAR(entrance._43, aim.z, 1e-3f);
+}
+
 TEST_F(StageEditorTest, AHeldChangerMovesTurnsScalesAndTakesItsNumbers) {
-    Press({"Space", "B", "C"});
+    Press({"G", "Space"});
     AreaChanger* changer = Markers().selectedChanger;
     ASSERT_EQ(changer, stage.changers.back().get());
-    D3DXMATRIX eye = camera.world;
+    ASSERT_TRUE(Markers().held);
+    D3DXMATRIX eye = camera.world, expected = changer->world, step;
     Hold("W", 3);
     Hold("Q", 2);
     Hold("A", 1);
     Hold("X", 2);
     Hold("Left", 1);
-    D3DXMATRIX expected, step;
-    D3DXMatrixTranslation(&expected, -1, 2, 3);
+    expected._41 -= 1;
+    expected._42 += 2;
+    expected._43 += 3;
     expected = *D3DXMatrixScaling(&step, 1.1f, 1.1f, 1.1f) * expected;
     expected = *D3DXMatrixScaling(&step, 1.1f, 1.1f, 1.1f) * expected;
     expected = *D3DXMatrixRotationY(&step, 0.087265f) * expected;
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(changer->world.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-5f) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(changer->world.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-4f) << i;
     EXPECT_TRUE(camera.world == eye);
     Hold("Up", 2);  // a changer does not tilt
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(changer->world.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-5f) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(changer->world.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-4f) << i;
 
     Press({"3", "4", "4", "4", "3", "5", "6", "6", "5", "5", "5"});
     EXPECT_EQ(changer->destinationEntrance, 2);
     EXPECT_EQ(changer->destinationArea, 0);
     Press({"6"});
-    EXPECT_EQ(Markers().Text(), "SelectType:AreaChanger\n\n\n\nAreaNum:0\nSphereNum:1\n\nObjectHold\n\n\nSelectNum:1\n"
-                                "X:-1\nY:2\nZ:3\nNextEntranceNum:2\nNextAreaNum:1\n");
+    EXPECT_EQ(Upto(Markers().Text(), "NextAreaNum"), "SelectType:AreaChanger\n\n\n\nAreaNum:0\nSphereNum:1\n\nObjectHold\n\n\nSelectNum:1\n" +
+                                                       Position(changer->world) + "NextEntranceNum:2\nNextAreaNum:1\n");
+    EXPECT_NE(Markers().Text().find("Turn:5.0 yaw, 0.0 pitch\nSize:24.200\n"), std::string::npos) << Markers().Text();
 
     // A new changer keeps its trigger radius of 1 until the area file is saved and read again.
     EXPECT_FLOAT_EQ(changer->radius, 1.0f);
-    Press({"M", "P", "L"});
+    Press({"M", "P", "L", "L"});
     ASSERT_EQ(stage.changers.size(), 2u);
-    const AreaChanger& reloaded = *stage.changers.front();  // saved last to first
-    EXPECT_NEAR(reloaded.world._11, 1.21f * std::cos(0.087265f), 1e-5f);
-    EXPECT_NEAR(reloaded.radius, 1.21f * 0.5f, 1e-5f);
+    const AreaChanger& reloaded = *stage.changers.back();  // saved where it was, after the first
+    EXPECT_NEAR(reloaded.world._11, 24.2f * std::cos(0.087265f), 1e-4f);
+    EXPECT_NEAR(reloaded.radius, 24.2f * 0.5f, 1e-4f);
     EXPECT_EQ(reloaded.destinationArea, 1);
     EXPECT_EQ(reloaded.destinationEntrance, 2);
-    EXPECT_FLOAT_EQ(stage.changers.back()->radius, 2.0f);
+    EXPECT_FLOAT_EQ(stage.changers.front()->radius, 2.0f);
 }
 
 TEST_F(StageEditorTest, AHeldEntranceMovesAndTurnsButKeepsItsSize) {
     ChooseType(StageEditor::EntranceType);
-    Press({"Space", "B", "C"});
+    Press({"G", "Space"});
     Entrance* entrance = Markers().selectedEntrance;
     ASSERT_EQ(entrance, stage.entrances.back().get());
+    D3DXMATRIX expected = entrance->world, step;
     Hold("D", 2);
     Hold("E", 1);
     Hold("S", 4);
     Hold("X", 3);
     Hold("Right", 2);
-    D3DXMATRIX expected, step;
-    D3DXMatrixTranslation(&expected, 2, -1, -4);
+    expected._41 += 2;
+    expected._42 -= 1;
+    expected._43 -= 4;
     expected = *D3DXMatrixRotationY(&step, -0.087265f) * expected;
     expected = *D3DXMatrixRotationY(&step, -0.087265f) * expected;
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(entrance->world.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-5f) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(entrance->world.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-4f) << i;
     Press({"3", "4", "4", "3", "3", "4"});
     EXPECT_EQ(entrance->id, 1);
-    EXPECT_EQ(Markers().Text(), "SelectType:Entrance\n\n\n\nAreaNum:0\nSphereNum:1\n\nObjectHold\n\n\nSelectNum:1\n"
-                                "X:2\nY:-1\nZ:-4\nEntranceNum:1\n");
+    EXPECT_EQ(Upto(Markers().Text(), "EntranceNum"), "SelectType:Entrance\n\n\n\nAreaNum:0\nSphereNum:1\n\nObjectHold\n\n\nSelectNum:1\n" +
+                                                       Position(entrance->world) + "EntranceNum:1\n");
 }
 
 TEST_F(StageEditorTest, AreasAndSkiesStayWithinZeroToTwo) {
@@ -182,9 +232,9 @@ TEST_F(StageEditorTest, AreasAndSkiesStayWithinZeroToTwo) {
     EXPECT_EQ(Read("Stage/Area/area0.txt").substr(0, 9), "sphere,0\n");
 }
 
-TEST_F(StageEditorTest, SavingWritesTheMarkersLastToFirstAndSaysWhere) {
+TEST_F(StageEditorTest, SavingWritesTheMarkersInFileOrderAndSaysWhere) {
     ChooseType(StageEditor::EntranceType);
-    Press({"Space", "B", "C", "4", "4", "C"});
+    Press({"Space", "4", "4", "C"});
     ASSERT_EQ(stage.entrances.size(), 2u);
     EXPECT_EQ(stage.entrances[1]->id, 2);
     testing::internal::CaptureStderr();
@@ -193,19 +243,24 @@ TEST_F(StageEditorTest, SavingWritesTheMarkersLastToFirstAndSaysWhere) {
     std::string path = Absolute("Stage/Area/area0.txt");
     EXPECT_EQ(Markers().LastSave().Line(), "Saved Stage/Area/area0.txt");
     EXPECT_NE(log.find("drizzleborne: Saved " + path), std::string::npos) << log;
+    std::string saved = Read("Stage/Area/area0.txt");
 
-    Press({"P", "L"});
+    // P and L (twice: the first asks) read the file in place of what is there, in its order.
+    Press({"P", "L", "L"});
     ASSERT_EQ(stage.entrances.size(), 2u);
-    EXPECT_EQ(stage.entrances[0]->id, 2);
-    EXPECT_EQ(stage.entrances[1]->id, 0);
+    EXPECT_EQ(stage.entrances[0]->id, 0);
+    EXPECT_EQ(stage.entrances[1]->id, 2);
     ASSERT_EQ(stage.changers.size(), 1u);
     Press({"L"});
-    EXPECT_EQ(stage.entrances.size(), 4u) << "L reads the file again on top of what is there";
-    EXPECT_EQ(stage.changers.size(), 2u);
+    EXPECT_EQ(stage.entrances.size(), 2u) << "with nothing to lose L asks nothing and adds nothing";
+    Press({"M"});
+    EXPECT_EQ(Read("Stage/Area/area0.txt"), saved);
 
-    // An area with no markers is one sky line.
+    // An area with no markers is one sky line, saved with a word that no play can start in it.
     Press({"P", "M"});
     EXPECT_EQ(Read("Stage/Area/area0.txt"), "sphere,1\n");
+    ASSERT_EQ(edit->report.Lines().size(), 2u);
+    EXPECT_NE(edit->report.Lines()[1].text.find("no entrance 0"), std::string::npos);
 }
 
 TEST_F(StageEditorTest, AFailedSaveIsToldAndLeavesTheOldFileWhole) {

@@ -117,6 +117,19 @@ protected:
         }
         return n == 0 ? 0 : static_cast<int>(sum / n) - (0x5E + 0x6E + 0x72);
     }
+    // The mean x of the pixels that are no longer the background.
+    double MiddleX() const {
+        long sum = 0;
+        long n = 0;
+        for (int y = 0; y < 720; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                if (graphics_test::Near(At(x, y), graphics_test::Rgba{0x5E, 0x6E, 0x72, 255}, 6)) continue;
+                sum += x;
+                ++n;
+            }
+        }
+        return n == 0 ? 640 : static_cast<double>(sum) / n;
+    }
     void ExpectAround(const RECT& box, int halfWidth, int halfHeight) {
         EXPECT_GE(box.left, 640 - halfWidth);
         EXPECT_LE(box.right, 640 + halfWidth);
@@ -178,6 +191,25 @@ TEST_F(EffectLook, WaterBallBurstsIntoDropsAllRound) {
     EXPECT_LT(box.bottom, 360) << "thrown up from where it broke";
     EXPECT_GT(box.left, 100);
     EXPECT_LT(box.right, 1180);
+}
+
+// Broken on the boy, a ball flying across the picture splashes back toward where it came from.
+TEST_F(EffectLook, WaterBallBrokenOnTheBoySplashesBackTheWayItCame) {
+    const struct {
+        const char* name;
+        float flight;  // along x: + flies to the right of the picture
+    } cases[] = {{"waterBackLeft", 1}, {"waterBackRight", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameContext::Instance().objects->ClearAll();
+        Make<SplashWaterEffect>()->BurstAgainst(kSpot, D3DXVECTOR3(c.flight, 0, 0));
+        Show(c.name, 6);
+        RECT box;
+        ASSERT_GT(Touched(box), 400);
+        double behind = (640 - MiddleX()) * c.flight;
+        EXPECT_GT(behind, 60) << "the drops' middle lies " << behind << " pixels behind the break";
+        EXPECT_LT(box.bottom, 360) << "thrown up from where it broke";
+    }
 }
 
 TEST_F(EffectLook, TheSwingsStrikeFlashesRaysARingAndGrains) {

@@ -1,4 +1,5 @@
 // The rain as the stage files, the resting place and the scenes ask for it.
+#include <cmath>
 #include <string>
 
 #include "EffectStage.h"
@@ -35,6 +36,44 @@ TEST_F(RainFactory, RainKindsHangTheirCurtainsRoundTheCameraWhateverThePlacement
     rain->Draw();
     EXPECT_EQ(rain->world._41, 0.0f);
     EXPECT_EQ(rain->world._43, 600.0f);
+}
+
+// Wherever the camera looks, each curtain hangs upright and faces it square on.
+TEST_F(RainFactory, TheCurtainsHangUprightFacingTheCameraWhereverItLooks) {
+    D3DXMATRIX placement;
+    D3DXMatrixIdentity(&placement);
+    ObjectFactory::CreateByName(placement, "rain");
+    ObjectFactory::CreateByName(placement, "blackRain");
+    const struct {
+        const char* name;
+        float yaw, pitch;  // degrees
+    } cases[] = {
+        {"ahead", 0, 0}, {"to the right", 90, 0}, {"behind", 180, 0}, {"to the left", -90, 0},
+        {"half right", 45, 0}, {"down at the ground", 120, 35}, {"up into the sky", -30, -40},
+    };
+    Velokit::Camera& camera = *GameContext::Instance().camera;
+    for (const auto& c : cases) {
+        D3DXMATRIX pitch;
+        D3DXMATRIX yaw;
+        D3DXMatrixRotationX(&pitch, c.pitch * 0.017453f);
+        D3DXMatrixRotationY(&yaw, c.yaw * 0.017453f);
+        camera.world = pitch * yaw;
+        camera.ApplyView();
+        const D3DXVECTOR3 facing(std::sin(c.yaw * 0.017453f), 0, std::cos(c.yaw * 0.017453f));
+        for (ObjectBase* curtain : Effects()) {
+            curtain->Draw();
+            const D3DXMATRIX& w = curtain->world;
+            EXPECT_NEAR(w._21, 0, 1e-4f) << c.name;
+            EXPECT_NEAR(w._22, 1, 1e-4f) << c.name << ": upright";
+            EXPECT_NEAR(w._23, 0, 1e-4f) << c.name;
+            EXPECT_NEAR(w._31, facing.x, 1e-4f) << c.name << ": square on";
+            EXPECT_NEAR(w._32, 0, 1e-4f) << c.name;
+            EXPECT_NEAR(w._33, facing.z, 1e-4f) << c.name << ": square on";
+            // The farthest layer, the last drawn, ahead of the camera.
+            EXPECT_NEAR(w._41, facing.x * 600, 1e-2f) << c.name;
+            EXPECT_NEAR(w._43, facing.z * 600, 1e-2f) << c.name;
+        }
+    }
 }
 
 TEST_F(RainFactory, OnlyTheExactNamesAndTheRainsOwnIdMakeRain) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FoeStage.h"
+#include "app/GameRandom.h"
 #include "app/ZeroFilled.h"
 #include "effects/SplashWaterEffect.h"
 #include "enemies/WaterBall.h"
@@ -89,6 +90,97 @@ TEST_F(WaterBallTest, AShieldHitBurstsItOnce) {
     Step();
     EXPECT_FALSE(Registered(ball));
     EXPECT_TRUE(Registered(splash));
+}
+
+// In flight it leaves a drop a frame, thrown back the way it came.
+TEST_F(WaterBallTest, ItsTrailFliesBackTheWayItCame) {
+    const D3DXVECTOR3 flight = D3DXVECTOR3(0.6f, 0, -0.8f);
+    WaterBall* ball = Throw(D3DXVECTOR3(0, 30, 0), flight);
+    SplashWaterEffect* splash = ball->splash;
+    Step(12);
+    ASSERT_TRUE(Registered(ball));
+    int trailing = 0;
+    int ahead = 0;
+    D3DXVECTOR3 mean(0, 0, 0);
+    for (const SplashWaterEffect::Drop& drop : splash->drops) {
+        if (drop.dead) continue;
+        ++trailing;
+        ahead += D3DXVec3Dot(&drop.velocity, &flight) > 1e-4f ? 1 : 0;
+        mean += drop.velocity;
+    }
+    EXPECT_EQ(trailing, 12);
+    EXPECT_EQ(ahead, 0) << "drops thrown ahead of the ball";
+    EXPECT_LT(D3DXVec3Dot(&mean, &flight) / trailing, -1.0f);
+}
+
+// Whatever breaks the ball, its drops fly back off it: off the boy back the way it came, off the
+// canopy held over him up into the air, and level all round off the ground.
+TEST_F(WaterBallTest, ItsDropsFlyBackOffWhatBrokeIt) {
+    enum Breaker { TheBoy, TheCanopy, TheGround };
+    const struct {
+        const char* name;
+        Breaker breaker;
+        D3DXVECTOR3 back;  // where the drops go on the whole; none: every way
+    } cases[] = {
+        {"flying into the boy", TheBoy, {0, 0, -1}},
+        {"falling onto the Skylid he holds open", TheCanopy, {0, 0.7071068f, -0.7071068f}},
+        {"falling onto the ground", TheGround, {0, 0, 0}},
+    };
+    // The same drops on every run.
+    GameRandom::Seed(11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameContext::Instance().objects->ClearAll();
+        GameContext::Instance().player->boy = boy = nullptr;
+        WaterBall* ball = nullptr;
+        if (c.breaker == TheBoy) {
+            PlaceDummy(D3DXVECTOR3(0, 20, 12));
+            ball = Throw(D3DXVECTOR3(0, 20, 0), D3DXVECTOR3(0, 0, 1));
+        } else if (c.breaker == TheCanopy) {
+            Spawn(D3DXVECTOR3(0, 0, 0), PlayerBoy::SkylidClosed);
+            OpenSkylid();
+            // Steeply from behind and above: it meets the canopy before his head.
+            ball = Throw(*boy->GetPosition() + D3DXVECTOR3(0, 10, -10), D3DXVECTOR3(0, -1, 1));
+        } else {
+            ball = Throw(D3DXVECTOR3(0, 20, 0), D3DXVECTOR3(0, -1, 0));
+        }
+        SplashWaterEffect* splash = ball->splash;
+        for (int frame = 0; frame < 30 && Registered(ball); ++frame) {
+            if (boy != nullptr) {
+                Run("", 1);
+            } else {
+                Step();
+            }
+        }
+        ASSERT_FALSE(Registered(ball));
+        ASSERT_TRUE(Registered(splash));
+        ASSERT_TRUE(splash->bursting);
+        if (boy != nullptr) {
+            EXPECT_EQ(boy->life, 100) << "the canopy stopped it before it reached him";
+        }
+        D3DXVECTOR3 mean(0, 0, 0);
+        int east = 0;
+        int north = 0;
+        int level = 0;
+        int through = 0;
+        for (const SplashWaterEffect::Drop& drop : splash->drops) {
+            mean += drop.velocity / SplashWaterEffect::kDropCount;
+            east += drop.velocity.x > 0 ? 1 : 0;
+            north += drop.velocity.z > 0 ? 1 : 0;
+            level += drop.velocity.y == 0 ? 1 : 0;
+            through += D3DXVec3Dot(&drop.velocity, &c.back) < -1e-4f ? 1 : 0;
+        }
+        if (c.breaker == TheGround) {
+            EXPECT_EQ(level, SplashWaterEffect::kDropCount) << "drops that fly level";
+            for (int one : {east, north}) {
+                EXPECT_GT(one, 1) << "every way";
+                EXPECT_LT(one, 19) << "every way";
+            }
+        } else {
+            EXPECT_EQ(through, 0) << "drops that fly on through";
+            EXPECT_GT(D3DXVec3Dot(&mean, &c.back), 0.6f) << "thrown back together";
+        }
+    }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST_P(WindowedDevice, BackBufferTakesTheClientSizeAndReleaseEmptiesEverything) 
 namespace graphics_test {
 namespace {
 
-// A machine where fontconfig knows no fonts at all.
+// A machine where fontconfig knows no fonts at all: the editor's text still shows, in the
+// DejaVu Sans that the dependency script installs, opened by its path.
 class NoFonts : public DeviceTest {
 protected:
     void SetUp() override {
@@ -44,16 +45,18 @@ protected:
     }
 };
 
-TEST_F(NoFonts, TextIsLeftOutAndTheGameGoesOn) {
+TEST_F(NoFonts, TextStillShowsInTheFontKnownByItsPath) {
     ID3DXFont* font = GraphicsDevice::Instance().Font();
     ASSERT_NE(font, nullptr);
-    EXPECT_TRUE(font->FacePath().empty());
+    EXPECT_EQ(font->FacePath(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     RECT rect{10, 10, 10, 10};
     ClearBlue();
     EXPECT_EQ(font->DrawTextA(nullptr, "two\nlines", -1, &rect, DT_NOCLIP, 0xFFFFFFFFu), 48);
     ReadBack();
     RECT box{};
-    EXPECT_FALSE(BoundsWhere([](Rgba c) { return c.r > 0; }, box));
+    ASSERT_TRUE(BoundsWhere([](Rgba c) { return c.r > 128; }, box));
+    EXPECT_GE(box.top, 10);
+    EXPECT_LE(box.bottom, 10 + 48);
 }
 
 }  // namespace

@@ -58,9 +58,12 @@ protected:
 
     // The installed game, started from a folder that holds no data, as a menu would.
     int RunGame(const std::string& args, std::string* log, const std::string& environment = "") const {
-        return RunShell("env -u DRIZZLEBORNE_DATA HOME=" + Quote((root / "home").string()) + " " + environment + " " +
-                       Quote((prefix / "bin/drizzleborne").string()) + " " + args,
-                   root / "elsewhere", log);
+        return RunShell(
+            "env -u DRIZZLEBORNE_DATA -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES "
+            "LANG=C.UTF-8 HOME=" +
+                Quote((root / "home").string()) + " " + environment + " " +
+                Quote((prefix / "bin/drizzleborne").string()) + " " + args,
+            root / "elsewhere", log);
     }
 
     static fs::path root;
@@ -101,6 +104,31 @@ TEST_F(Installed, PutsTheGameItsDataMenuEntryIconsAndMetainfoUnderThePrefix) {
     std::string xml = ReadText(metainfo);
     EXPECT_NE(xml.find("<control>keyboard</control>"), std::string::npos);
     EXPECT_NE(xml.find("<control>gamepad</control>"), std::string::npos);
+    EXPECT_NE(xml.find(std::string("<release version=\"") + DRIZZLE_VERSION + "\""), std::string::npos)
+        << "the build's version, as --version and the title show it";
+}
+
+TEST_F(Installed, TheManPageAndTheJapaneseMessagesComeWithTheGame) {
+    fs::path page = prefix / "share/man/man6/drizzleborne.6";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    std::string output;
+    if (std::system("command -v man >/dev/null && command -v col >/dev/null") == 0) {
+        EXPECT_EQ(RunShell("MANWIDTH=100 man -l " + Quote(page.string()) + " 2>&1 | col -b", root, &output), 0)
+            << output;
+        for (const char* part : {"drizzleborne - carry a piece of clear sky", "--language", "settings.ini",
+                                 "gamecontrollerdb.txt", "EXIT STATUS"}) {
+            EXPECT_NE(output.find(part), std::string::npos) << part << "\n" << output;
+        }
+        EXPECT_EQ(output.find("warning"), std::string::npos) << output;
+    }
+    EXPECT_NE(ReadText(page).find(DRIZZLE_VERSION), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/locale/ja/LC_MESSAGES/drizzleborne.mo"));
+    // The installed game finds its catalogue: asked for data that is not there, it says so in Japanese.
+    std::string log;
+    EXPECT_EQ(RunGame("--frames 5 --data /no/such/folder", &log, "LANG=ja_JP.UTF-8"), 2) << log;
+    EXPECT_NE(log.find("ゲームのデータが見つかりません。探した場所："), std::string::npos) << log;
+    EXPECT_EQ(RunGame("--version", &log), 0);
+    EXPECT_EQ(log, std::string("drizzleborne ") + DRIZZLE_VERSION + "\n");
 }
 
 TEST_F(Installed, StartsFromAnotherFolderOnItsInstalledData) {

@@ -33,7 +33,7 @@ TEST_F(ResourceCacheTest, SharesOneMeshPerPathAndReportsAMissingOneOnce) {
         EXPECT_EQ(entry->mesh, nullptr);
     }
     std::string output = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountOf(output, "[Error] " + missing + "が開けませんでした"), 1) << output;
+    EXPECT_EQ(CountOf(output, "[Error] Cannot open " + missing), 1) << output;
 
     cache.Clear();
     EXPECT_TRUE(first.expired());
@@ -59,7 +59,7 @@ TEST_F(ResourceCacheTest, TextureKeepsTheSizeOfItsFirstRequest) {
     EXPECT_EQ(cache.GetTexture(missing, 64, 64, 0), nullptr);
     EXPECT_EQ(cache.GetTexture(missing, 64, 64, 0), nullptr);
     std::string output = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountOf(output, missing + "が開けませんでした"), 1) << output;
+    EXPECT_EQ(CountOf(output, "Cannot open " + missing), 1) << output;
     EXPECT_EQ(cache.textures.count(missing), 0u);
     cache.Clear();
     EXPECT_TRUE(small.expired());

@@ -65,7 +65,7 @@ std::filesystem::path AreaWithEntranceFacing(float degrees) {
     for (const char* linked : {"Resources", "FxFiles"}) fs::create_directory_symlink(fs::path(DRIZZLE_DATA_DIR) / linked, dir / linked);
     D3DXMATRIX entrance;
     D3DXMatrixRotationY(&entrance, degrees * 0.017453f);
-    std::ofstream(dir / StageFile::AreaPath(7)) << StageFile::FormatArea(1, {}, {{entrance, 1}});
+    std::ofstream(dir / StageFile::AreaPath(7)) << StageFile::FormatArea({{1}, {}, {{entrance, 1}}, {}});
     return dir;
 }
 

@@ -17,6 +17,8 @@ inline void StartHeadlessGame() {
     options.noPace = true;
     ASSERT_TRUE(GameApp::Instance().InitializeHeadless(options));
     SoundManager::Instance().Initialize(GameApp::Instance().Window());
+    // A test that wanders with the random numbers must do so the same way every run.
+    GameContext::Instance().SetSeedOverride(1);
     GameContext::Instance().Initialize();
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/GameContext.h"
 #include "FakeWorld.h"
 #include "ScriptedKeys.h"
 #include "scenes/GameEventMgr.h"
+#include "scenes/GameOverEvent.h"
 
 namespace {
 
@@ -133,6 +135,40 @@ TEST_F(PlayEvents, GameOverIgnoresEnterWhileDimmingAndBlacksOutToTheTitleAfter) 
         }
         EXPECT_EQ(requestFrame, c.requestFrame) << c.script;
         EXPECT_EQ(slot.control, 0);
+    }
+}
+
+// The dimming reaches 150 in 24 frames; once Enter is taken it darkens the rest of the way in
+// step with the blackout, both full in the 50th frame counted from the one with the key.
+TEST_F(PlayEvents, GameOverDarkensTheRestOfTheWayInTheFiftyFramesOfTheBlackout) {
+    // Frames counted from the one in which the event begins (0).
+    for (int enter : {24, 40, 150}) {
+        SCOPED_TRACE(testing::Message() << "Enter in frame " << enter);
+        GameEventMgr manager(world);
+        manager.Initialize();
+        for (int i = 0; i < 50; ++i) manager.Update();
+        world.state = PlayWorld::Dead;
+        manager.Update();
+        world.state = 0;
+        const auto* over = dynamic_cast<const GameOverEvent*>(manager.Current());
+        ASSERT_NE(over, nullptr);
+        UseKeyScript(std::to_string(enter) + " press Return\n");
+        for (int k = 1; k < enter; ++k) {
+            SampleKeys(k);
+            manager.Update();
+            ASSERT_NEAR(over->dim.alpha, std::min(150.0f, 6.375f * k), 1e-3f) << "frame " << k;
+            ASSERT_EQ(over->blackout.alpha, 0) << "frame " << k;
+        }
+        for (int k = enter; manager.Current()->SceneRequest() == 0; ++k) {
+            ASSERT_LT(k, enter + 50) << "the blackout lasts 50 frames";
+            SampleKeys(k);
+            manager.Update();
+            int step = k - enter;  // the key's own frame dims no further: its dimming ran first
+            EXPECT_NEAR(over->dim.alpha, 150 + 105.0f / 50 * step, 1e-3f) << "frame " << k;
+            EXPECT_NEAR(over->blackout.alpha, std::min(255.0f, 5.1f * (step + 1)), 1e-3f) << "frame " << k;
+        }
+        EXPECT_EQ(manager.Current()->SceneRequest(), 1);
+        EXPECT_NEAR(over->dim.alpha, 255 - 105.0f / 50, 1e-3f) << "a frame short of full under the full blackout";
     }
 }
 

@@ -259,7 +259,7 @@ TEST_F(ShaderStartup, BrokenOrMissingEffectsAreShownAndTheGameGoesOn) {
         testing::internal::CaptureStderr();
         shaders.Load();
         std::string shown = testing::internal::GetCapturedStderr();
-        EXPECT_NE(shown.find("[シェーダコンパイルエラー]"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("[Shader compile error]"), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.mention), std::string::npos) << shown;
         bool modelBroken = std::string(c.file) == "FxFiles/ModelShader.fx";
         EXPECT_EQ(shaders.model.effect == nullptr, modelBroken);

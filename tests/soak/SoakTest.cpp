@@ -14,6 +14,8 @@
 #include "../e2e/GameRun.h"
 #include "app/GameApp.h"
 #include "app/GameContext.h"
+#include "platform/InputScript.h"
+#include "platform/InputSource.h"
 #include "stage/Stage.h"
 #include "velokit/ResourceCache.h"
 
@@ -25,14 +27,14 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 // Seeded random but valid input through every scene: the editor first (it is reached only at
-// start; M, its save key, is never pressed), then the title and play again and again, each
+// start; M and Enter, which save, are never pressed), then the title and play again and again, each
 // play left with Escape, some of them a long walk that crosses into the next area. By default
 // 10,000 frames; DRIZZLE_SOAK_FRAMES asks for more (100,000 for the long soak by hand).
 // DRIZZLE_SOAK_DRAW=1 draws on a hidden window instead of the device that draws nothing.
 
 constexpr const char* kPlayKeys[] = {"Left", "Up", "Right", "Down", "Space", "X", "Z", "W", "S", "A", "D"};
-constexpr const char* kEditorKeys[] = {"Left", "Up", "Right", "Down", "W", "S", "A", "D", "Q", "E", "Z", "X",
-                                       "F", "B", "C", "L", "P", "V", "Space", "Return"};
+constexpr const char* kEditorKeys[] = {"Left", "Up", "Right", "Down", "W", "S", "A", "D", "Q", "E", "Z", "X", "F",
+                                       "B", "C", "L", "P", "V", "Space", "G", "T", "F1", "Control", "Y"};
 
 int Frames() {
     const char* text = std::getenv("DRIZZLE_SOAK_FRAMES");
@@ -139,6 +141,13 @@ TEST(Soak, RandomInputThroughEveryScenePlaysOnWithTheHeapFlat) {
         const SceneBase* scene = GameContext::Instance().sceneManager->Current();
         ASSERT_NE(scene, nullptr);
         int number = scene->SceneNumber();
+        if (frame == plan.editorEnd + 1 && number == 4) {
+            // The editor asked before dropping what the keys changed: Escape again leaves.
+            InputScript script;
+            std::string error;
+            ASSERT_TRUE(script.Parse(plan.script + std::to_string(frame + 1) + " press Escape\n", error)) << error;
+            InputSource::Instance().UseScript(script);
+        }
         if (number >= 0 && number < 5) ++scenesSeen[number];
         if (number != 2) continue;
         int area = GameContext::Instance().stage->CurrentArea();

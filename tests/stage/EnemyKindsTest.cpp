@@ -8,6 +8,7 @@
 #include "enemies/FlyInsect.h"
 #include "enemies/RainyMan.h"
 #include "stage/Stage.h"
+#include "stage/SaveFile.h"
 #include "stage/StageFile.h"
 #include "world/ObjectFactory.h"
 
@@ -61,10 +62,12 @@ TEST_F(EnemyKindsTest, PlacedByNameAndSavedBack) {
         EXPECT_EQ(kind.home(enemy), D3DXVECTOR3(12.5f, 7.25f, -40));
         EXPECT_EQ(enemy->id, kind.id);
 
-        EXPECT_TRUE(stage.SaveObjects(StageFile::ObjectsPath(0), std::cerr));
+        // Saved under the name of its id, it comes back from the file as the same kind.
+        StageFile::ObjectRecords saved{{{std::string(ObjectFactory::NameOf(enemy->id)), enemy->world}}, {}};
+        EXPECT_TRUE(SaveFile(StageFile::ObjectsPath(0), StageFile::FormatObjects(saved), std::cerr));
         EXPECT_EQ(Read("Stage/Objects/objects0.txt").rfind(name + ",0.000000,0.000000,-1.000000,", 0), 0u);
         objects.ClearAll();
-        stage.ReloadObjects();
+        stage.LoadObjects(0);
         ASSERT_EQ(objects.CountGroup(ObjectId::CharacterGroup), 1);
         EXPECT_TRUE(kind.isKind(objects.GroupFor(ObjectId::CharacterGroup)[0]));
         EXPECT_EQ(objects.GroupFor(ObjectId::CharacterGroup)[0]->world, placement);

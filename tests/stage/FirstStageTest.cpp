@@ -35,7 +35,8 @@ TEST(FirstStageTest, ChangersLeadToEntrancesOfTheirAreas) {
         EXPECT_EQ(areas[area].skies, (std::vector<std::int32_t>{area}));
 
         std::vector<StageFile::ObjectRecord> objects =
-            StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages);
+            StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages, ObjectFactory::Knows)
+                .objects;
         EXPECT_EQ(messages.str(), "");
         EXPECT_GE(objects.size(), 2u);
     }
@@ -86,7 +87,7 @@ TEST(FirstStageTest, EveryKindIsPlacedAndTheGoalIsInTheLastArea) {
     for (int area = 0; area <= 2; ++area) {
         std::ostringstream messages;
         for (const StageFile::ObjectRecord& object :
-             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages)) {
+             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages).objects) {
             areasOf[object.kind].push_back(area);
         }
     }
@@ -104,7 +105,7 @@ TEST(FirstStageTest, SunMaterialsAreLargeEnoughToSeeFromThePath) {
     for (int area = 0; area <= 2; ++area) {
         std::ostringstream messages;
         for (const StageFile::ObjectRecord& object :
-             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages)) {
+             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages).objects) {
             if (object.kind != "sunMaterial") continue;
             D3DXVECTOR3 xAxis(object.world._11, object.world._12, object.world._13);
             EXPECT_GE(D3DXVec3Length(&xAxis), 2.0f) << "area " << area << " at " << object.world._41 << ", "
@@ -155,7 +156,7 @@ TEST_F(FirstStageGroundTest, EverythingStandsOnTheGround) {
             EXPECT_LE(drop, changer.world._11 * 0.5f) << "area " << area;
         }
         for (const StageFile::ObjectRecord& object :
-             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages)) {
+             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages).objects) {
             auto [low, high] = HeightAbove(object.kind);
             float drop = Drop(stage.ground, object.world);
             EXPECT_GE(drop, low) << "area " << area << " " << object.kind << " at " << object.world._41 << ", "

@@ -7,29 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "../ScopedEnvironment.h"
 #include "stage/StageFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets environment variables for one test and puts them back after it.
-class Environment {
-public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~Environment() {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            it->second ? ::setenv(it->first, it->second->c_str(), 1) : ::unsetenv(it->first);
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-};
 
 TEST(StageFolder, TheUsersFolderFollowsTheXdgRules) {
     const struct {
@@ -44,7 +27,7 @@ TEST(StageFolder, TheUsersFolderFollowsTheXdgRules) {
         {nullptr, nullptr, ""},
     };
     for (const auto& c : cases) {
-        Environment environment;
+        ScopedEnvironment environment;
         environment.Set("XDG_DATA_HOME", c.xdg);
         environment.Set("HOME", c.home);
         EXPECT_EQ(StageFolder::UserFolder(), c.folder) << (c.xdg ? c.xdg : "(unset)");
@@ -62,7 +45,7 @@ TEST(StageFolder, InPlaceWhenWritableTheUsersFolderWhenNot) {
     fs::create_directories(root / "data/Stage/Objects");
     fs::create_directories(root / "user/drizzleborne/Stage/Area");
     std::ofstream(root / "user/drizzleborne/Stage/Area/area0.txt") << "sphere,2\n";
-    Environment environment;
+    ScopedEnvironment environment;
     environment.Set("XDG_DATA_HOME", (root / "user").c_str());
     fs::current_path(root / "data");
     const std::string area0 = "Stage/Area/area0.txt", area1 = "Stage/Area/area1.txt";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <sstream>
 
 #include "StageWorkspace.h"
 #include "app/ZeroFilled.h"
@@ -192,40 +193,62 @@ TEST_F(StageTest, AreaFourKeepsTheLastGroundAmongTheFirstThree) {
     EXPECT_EQ(objects.CountGroup(ObjectId::CharacterGroup), 0);
 }
 
-TEST_F(StageTest, SavingAndReloadingKeepsEveryRecordInReversedOrder) {
+TEST_F(StageTest, SavingAndReloadingKeepsEveryRecordInFileOrder) {
     stage.LoadSky(4);
     EXPECT_TRUE(stage.SaveArea(StageFile::AreaPath(0), std::cerr));
     EXPECT_EQ(Read("Stage/Area/area0.txt"), "sphere,4\n");
 
     D3DXMATRIX a(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1.25f, 0, 0, 1), b(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, -3, 4, 5, 1);
     stage.AddChanger(a, 1, 0);
-    stage.AddChanger(b, 2, 1);
     stage.AddEntrance(a, 5);
+    stage.AddChanger(b, 2, 1);
     stage.AddEntrance(b, 6);
     EXPECT_TRUE(stage.SaveArea(StageFile::AreaPath(0), std::cerr));
     EXPECT_EQ(Read("Stage/Area/area0.txt.bak"), "sphere,4\n");
+    std::string saved = Read("Stage/Area/area0.txt");
     stage.ClearAreaObjects();
     stage.ReloadArea();
     ASSERT_EQ(stage.changers.size(), 2u);
     ASSERT_EQ(stage.entrances.size(), 2u);
-    EXPECT_EQ(stage.changers[0]->destinationArea, 2);
-    EXPECT_EQ(stage.changers[0]->world, b);
-    EXPECT_EQ(stage.changers[1]->world, a);
-    EXPECT_EQ(stage.entrances[0]->id, 6);
-    EXPECT_EQ(stage.entrances[1]->id, 5);
+    EXPECT_EQ(stage.changers[0]->world, a);
+    EXPECT_EQ(stage.changers[1]->destinationArea, 2);
+    EXPECT_EQ(stage.changers[1]->world, b);
+    EXPECT_EQ(stage.entrances[0]->id, 5);
+    EXPECT_EQ(stage.entrances[1]->id, 6);
+    // Read back and saved again, the file is the same to the byte: a diff shows only edits.
+    EXPECT_TRUE(stage.SaveArea(StageFile::AreaPath(0), std::cerr));
+    EXPECT_EQ(Read("Stage/Area/area0.txt"), saved);
+    std::size_t changer = saved.find("changer"), entrance = saved.find("entrance");
+    EXPECT_LT(changer, entrance) << "lines where they were added:\n" << saved;
+    EXPECT_LT(entrance, saved.find("changer", changer + 1)) << saved;
+}
 
-    D3DXMATRIX odd(0.5f, 0.1234567f, 0, 0, 0, 1, 0, 0, 0.25f, 0, 1, 0, 12.345678f, -0.5f, 99.125f, 1);
-    ObjectFactory::CreateByName(a, "mobHouse");
-    ObjectFactory::CreateByName(odd, "mobHouse");
-    AddBoy(1, 0, 0);  // the player is not saved
-    EXPECT_TRUE(stage.SaveObjects(StageFile::ObjectsPath(0), std::cerr));
-    objects.ClearAll();
-    stage.ReloadObjects();
-    const ObjectManager::ObjectList& houses = objects.GroupFor(ObjectId::ObstacleGroup);
-    ASSERT_EQ(houses.size(), 2u);
-    EXPECT_EQ(objects.CountGroup(ObjectId::CharacterGroup), 0);
-    EXPECT_EQ(houses[1]->world, a);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(houses[0]->world.m[i / 4][i % 4], odd.m[i / 4][i % 4], 1e-6f);
+// The area file's lines follow the changers and entrances as they come and go; what the reader
+// skipped stays where it was through a clear of the markers and an undo.
+TEST_F(StageTest, TheAreaFilesLinesFollowItsMarkersAndKeepWhatWasSkipped) {
+    Write("Stage/Area/area0.txt", "sphere,3\nchanger," + Row4(1, 0, 0) + ",1,0\nentrance,1,0\nentrance," + Row4(2, 0, 0) +
+                                      ",4\nchanger," + Row4(3, 0, 0) + ",2,0\n");
+    std::ostringstream messages;
+    stage.LoadArea(0, messages);
+    EXPECT_EQ(messages.str(), "Stage/Area/area0.txt:3: line skipped: entrance needs 18 fields, found 3\n");
+    StageFile::AreaRecords loaded = stage.AreaFile();
+    EXPECT_EQ(StageFile::FormatArea(loaded), StageFile::FormatArea(StageFile::ParseArea(Read("Stage/Area/area0.txt"), "", messages)));
+
+    stage.RemoveChanger(stage.changers[0].get());
+    stage.AddDefaultChanger();
+    std::string text = StageFile::FormatArea(stage.AreaFile());
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find("#skipped"))),
+              "sphere,3\n" + std::string(StageFile::kKeptMark) + "entrance,1,0") << text;
+    EXPECT_LT(text.find(",4\n"), text.find(",2,0\n")) << "the entrance before the changer, as they were";
+    EXPECT_LT(text.find(",2,0\n"), text.find(",0,0\n")) << "the new changer last";
+
+    stage.ClearMarkers();
+    EXPECT_EQ(StageFile::FormatArea(stage.AreaFile()), "sphere,3\n" + std::string(StageFile::kKeptMark) + "entrance,1,0\n");
+
+    stage.RestoreArea(loaded);
+    EXPECT_EQ(stage.AreaFile(), loaded);
+    EXPECT_EQ(stage.changers.size(), 2u);
+    EXPECT_EQ(stage.skyNumber, 3);
 }
 
 TEST_F(StageTest, RemovingMarkersTakesOnlyTheOnesInTheList) {

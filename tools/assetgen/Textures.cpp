@@ -246,7 +246,7 @@ Canvas Subtitle(const TextureSpec& s) {
                    {0.92f, 0.95f, 1.0f, 1}, {0.75f, 0.82f, 0.95f, 1}, {0.1f, 0.14f, 0.25f, 0.8f}, 5);
 }
 Canvas Version(const TextureSpec& s) {
-    return Caption(s, Sans(), "version 1.0", 26, {0.9f, 0.92f, 0.96f, 1}, {0.75f, 0.8f, 0.88f, 1},
+    return Caption(s, Sans(), std::string("version ") + DRIZZLE_VERSION, 26, {0.9f, 0.92f, 0.96f, 1}, {0.75f, 0.8f, 0.88f, 1},
                    {0.1f, 0.12f, 0.2f, 0.7f}, 3);
 }
 Canvas Prompt(const TextureSpec& s, const char* text) {
