@@ -26,14 +26,19 @@ int Occurrences(const std::string& text, const std::string& word) {
 
 using WineFiles = wine::WineRun;
 
-// The release unpacked where it cannot be written, as under Program Files: the editor saves into
-// the player's %APPDATA%, under a user name with an umlaut, and the play reads that file first.
-TEST_F(WineFiles, TheEditorOnReadOnlyDataSavesIntoAppDataAndThePlayFindsIt) {
+// The release unpacked where it cannot be written, as under Program Files: the player's files go
+// to his %APPDATA%, under a user name with an umlaut. The editor saves there and the play reads
+// that file first; a damaged settings file there is set aside and written anew.
+TEST_F(WineFiles, OnReadOnlyDataTheEditorSavesAndTheSettingsLiveInAppData) {
     fs::path stage = fs::path(release) / "data/Stage";
     constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     for (const fs::path& folder : {stage / "Area", stage / "Objects"}) fs::permissions(folder, kWrite, fs::perm_options::remove);
-    const std::string saved = "C:\\users\\Jürgen\\AppData\\Roaming\\Drizzleborne\\Stage\\Objects\\objects0.txt";
-    fs::remove_all(fs::path(OnDriveC(saved)).parent_path().parent_path());
+    const std::string folder = "C:\\users\\Jürgen\\AppData\\Roaming\\Drizzleborne";
+    const std::string saved = folder + "\\Stage\\Objects\\objects0.txt";
+    const std::string settings = folder + "\\settings.ini";
+    fs::remove_all(OnDriveC(folder));
+    fs::create_directories(OnDriveC(folder));
+    e2e::WriteText(OnDriveC(settings), "music_volume = 30\nthis line is not a setting\n");
     std::string installed = e2e::ReadText((stage / "Objects/objects0.txt").string());
     e2e::WriteText(root + "/edit.txt", "5 press P\n7 press Space\n9 press M\n");
     e2e::WriteText(root + "/play.txt", "10 press Return\n");
@@ -46,6 +51,10 @@ TEST_F(WineFiles, TheEditorOnReadOnlyDataSavesIntoAppDataAndThePlayFindsIt) {
     EXPECT_NE(log.find("drizzleborne: Saved " + saved + "\n"), std::string::npos) << log;
     EXPECT_EQ(Lines(e2e::ReadText(OnDriveC(saved))), 1) << "the one object made after clearing the area";
     EXPECT_EQ(e2e::ReadText((stage / "Objects/objects0.txt").string()), installed);
+    EXPECT_NE(log.find("The settings file " + settings + " is damaged (line 2: "), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_regular_file(OnDriveC(settings + ".damaged")));
+    EXPECT_NE(e2e::ReadText(OnDriveC(settings)).find("music_volume = 30\n"), std::string::npos)
+        << "written anew with what could be read";
 
     std::string state = root + "/played.json";
     ASSERT_EQ(RunGame({"--windowed", "--no-pace", "--frames", "198", "--state", "198:" + Windows(state), "--script",
@@ -56,6 +65,7 @@ TEST_F(WineFiles, TheEditorOnReadOnlyDataSavesIntoAppDataAndThePlayFindsIt) {
     std::string played = e2e::ReadText(state);
     EXPECT_NE(played.find("\"scene\":2"), std::string::npos) << played;
     EXPECT_EQ(Occurrences(played, "{\"kind\":"), 1) << "the one object saved, not the installed houses: " << played;
+    EXPECT_EQ(log.find("settings file"), std::string::npos) << "the new settings file reads without a word: " << log;
 }
 
 // No data: the game says where it looked, in a box of Windows' own when someone is there to read
@@ -76,6 +86,20 @@ TEST_F(WineFiles, MissingDataIsNamedInABoxAndTheGameStopsWithStatus2) {
     EXPECT_NE(log.find("  " + Windows(release) + "\\data (the installed data): no such folder\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find("(the working directory): missing FxFiles/ Resources/ Stage/"), std::string::npos) << log;
+}
+
+// The game speaks the player's language as Windows' display language names it; under Wine that
+// is the locale's.
+TEST_F(WineFiles, TheMessagesAreInWindowsDisplayLanguage) {
+    fs::copy(release, root + "/plain", fs::copy_options::recursive);
+    locale = "ja_JP.UTF-8";
+    std::string log;
+    EXPECT_EQ(RunGame({"--windowed", "--frames", "5", "--data", "C:\\no\\such\\folder"}, &log, root + "/plain/drizzleborne.exe"),
+              2)
+        << log;
+    EXPECT_NE(log.find("ゲームのデータが見つかりません。探した場所：\n  C:\\no\\such\\folder（--data）：フォルダがありません\n"),
+              std::string::npos)
+        << log;
 }
 
 // The installer puts the game under Program Files with a Start-menu entry; the installed game

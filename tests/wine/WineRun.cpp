@@ -63,8 +63,8 @@ void WineRun::TearDown() {
 
 std::string WineRun::Environment() const {
     // USER names the prefix's user folder; the locale decides how Wine reads the command line.
-    return "env WINEPREFIX=" + Quote(prefix) +
-           " WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= USER=Jürgen LC_ALL=C.UTF-8 ALSOFT_DRIVERS=null";
+    return "env WINEPREFIX=" + Quote(prefix) + " WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= USER=Jürgen LC_ALL=" +
+           Quote(locale) + " ALSOFT_DRIVERS=null";
 }
 
 int WineRun::Shell(const std::string& command) {

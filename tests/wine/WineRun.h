@@ -29,6 +29,9 @@ protected:
     // The Linux path of a C: path of the prefix.
     std::string OnDriveC(const std::string& windowsPath) const;
 
+    // The Unix locale Wine runs in, from which it takes Windows' display language. Without a
+    // locale of the host's (Debian has only C.UTF-8 at first) Wine reads file names as ASCII.
+    std::string locale = "C.UTF-8";
     std::string root;     // the test's scratch folder
     std::string release;  // the unpacked release folder
     std::string prefix;   // the Wine prefix, shared by the tests of this build
