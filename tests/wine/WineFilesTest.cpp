@@ -88,6 +88,24 @@ TEST_F(WineFiles, MissingDataIsNamedInABoxAndTheGameStopsWithStatus2) {
     EXPECT_NE(log.find("(the working directory): missing FxFiles/ Resources/ Stage/"), std::string::npos) << log;
 }
 
+// The editor's text comes from the faces the Linux game uses (GDI finds IPA P Gothic under Wine,
+// whose fonts are the host's), drawn the same to the pixel.
+TEST_F(WineFiles, TheEditorsTextIsDrawnInTheFacesLinuxUses) {
+    std::string linuxLog, log;
+    ASSERT_EQ(e2e::RunGame({"--editor", "--windowed", "--no-pace", "--frames", "30", "--capture",
+                            "30:" + root + "/linux.png"},
+                           &linuxLog),
+              0)
+        << linuxLog;
+    ASSERT_EQ(RunGame({"--editor", "--windowed", "--no-pace", "--frames", "30", "--capture",
+                       "30:" + Windows(root + "/wine.png")},
+                      &log),
+              0)
+        << log;
+    EXPECT_EQ(log.find("font"), std::string::npos) << log;
+    EXPECT_LT(wine::MeanDifference(root + "/wine.png", root + "/linux.png"), 0.01);
+}
+
 // The game speaks the player's language as Windows' display language names it; under Wine that
 // is the locale's.
 TEST_F(WineFiles, TheMessagesAreInWindowsDisplayLanguage) {

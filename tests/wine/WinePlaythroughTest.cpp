@@ -49,27 +49,6 @@ Outcome Summarize(const std::vector<std::string>& states) {
     return outcome;
 }
 
-// A file a Windows program wrote, with Linux's line ends.
-std::vector<std::string> ReadWindowsLines(const std::string& path) {
-    std::vector<std::string> lines = e2e::ReadLines(path);
-    for (std::string& line : lines) std::erase(line, '\r');
-    return lines;
-}
-
-// The mean difference of two pictures of one size over red, green and blue, from 0 to 255.
-double MeanDifference(const std::string& a, const std::string& b) {
-    e2e::Picture first, second;
-    if (!e2e::LoadPicture(a, first) || !e2e::LoadPicture(b, second) || first.width != second.width ||
-        first.height != second.height || first.width == 0) {
-        return 255;
-    }
-    double sum = 0;
-    for (std::size_t i = 0; i < first.rgba.size(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) sum += std::abs(first.rgba[i + c] - second.rgba[i + c]);
-    }
-    return sum / (3.0 * first.width * first.height);
-}
-
 using WinePlaythrough = wine::WineRun;
 
 // The end-to-end suite's recorded playthrough, played by the Windows release under Wine with the
@@ -99,7 +78,7 @@ TEST_F(WinePlaythrough, GoesFromTheTitleThroughThreeAreasToTheResultAndBackAsOnL
     ASSERT_EQ(RunGame(args, &log), 0) << log;
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
 
-    std::vector<std::string> states = ReadWindowsLines(onWine + "/states");
+    std::vector<std::string> states = wine::ReadWindowsLines(onWine + "/states");
     std::vector<std::string> linuxStates = e2e::ReadLines(onLinux + "/states");
     ASSERT_EQ(states.size(), static_cast<std::size_t>(end));
     Outcome wineRun = Summarize(states);
@@ -116,7 +95,7 @@ TEST_F(WinePlaythrough, GoesFromTheTitleThroughThreeAreasToTheResultAndBackAsOnL
     EXPECT_EQ(wineRun.grade, linuxRun.grade);
 
     // The exact state after every frame's update, as its digest, is the same on both systems.
-    std::vector<std::string> digests = ReadWindowsLines(onWine + "/digests");
+    std::vector<std::string> digests = wine::ReadWindowsLines(onWine + "/digests");
     ASSERT_EQ(digests.size(), static_cast<std::size_t>(end));
     ASSERT_EQ(e2e::ReadLines(onLinux + "/digests"), digests);
 
@@ -140,13 +119,13 @@ TEST_F(WinePlaythrough, GoesFromTheTitleThroughThreeAreasToTheResultAndBackAsOnL
     ASSERT_EQ(status, 0) << log;
     ASSERT_EQ(linuxStatus, 0) << linuxLog;
     digests.resize(drawnEnd);
-    EXPECT_EQ(ReadWindowsLines(onWine + "/drawn-digests"), digests) << "drawing under Wine changed the game";
+    EXPECT_EQ(wine::ReadWindowsLines(onWine + "/drawn-digests"), digests) << "drawing under Wine changed the game";
     for (int frame : pictures) {
         std::string picture = onWine + "/f" + std::to_string(frame) + ".png";
         double brightness = e2e::MeanBrightness(picture, 0, 0, 1280, 720);
         EXPECT_GT(brightness, 30) << "not a dark screen: " << picture;
         EXPECT_LT(brightness, 225) << "not a fade: " << picture;
-        double difference = MeanDifference(picture, onLinux + "/f" + std::to_string(frame) + ".png");
+        double difference = wine::MeanDifference(picture, onLinux + "/f" + std::to_string(frame) + ".png");
         EXPECT_LT(difference, 1.0) << "Wine draws what Linux draws: " << picture;
         std::printf("frame %d: Wine's picture differs from Linux's by %.3f of 255 on the mean\n", frame, difference);
     }

@@ -131,4 +131,23 @@ std::string WineRun::OnDriveC(const std::string& windowsPath) const {
     return prefix + "/drive_c" + path;
 }
 
+std::vector<std::string> ReadWindowsLines(const std::string& path) {
+    std::vector<std::string> lines = e2e::ReadLines(path);
+    for (std::string& line : lines) std::erase(line, '\r');
+    return lines;
+}
+
+double MeanDifference(const std::string& a, const std::string& b) {
+    e2e::Picture first, second;
+    if (!e2e::LoadPicture(a, first) || !e2e::LoadPicture(b, second) || first.width != second.width ||
+        first.height != second.height || first.width == 0) {
+        return 255;
+    }
+    double sum = 0;
+    for (std::size_t i = 0; i < first.rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) sum += std::abs(first.rgba[i + c] - second.rgba[i + c]);
+    }
+    return sum / (3.0 * first.width * first.height);
+}
+
 }  // namespace wine

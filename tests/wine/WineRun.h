@@ -45,4 +45,10 @@ private:
     std::string Environment() const;
 };
 
+// A file a Windows program wrote, with Linux's line ends.
+std::vector<std::string> ReadWindowsLines(const std::string& path);
+// The mean difference of two pictures of one size over red, green and blue, from 0 to 255; 255
+// when they cannot be compared.
+double MeanDifference(const std::string& a, const std::string& b);
+
 }  // namespace wine
