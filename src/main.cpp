@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     settings.SetDamagedFileAside();
     GameContext::Instance().SetSeedOverride(options.seed);
     GameContext::Instance().SetStartInEditor(options.editor);
+    settings.PlayForThisRun(options.cameraRelativeSteering, options.hints);
     GameApp& app = GameApp::Instance();
     // Without a display or a device the game cannot be played; it has said why.
     if (!(options.headless ? app.InitializeHeadless(options) : app.Initialize(options))) return 1;

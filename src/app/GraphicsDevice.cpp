@@ -1,5 +1,6 @@
 #include "app/GraphicsDevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -128,6 +129,16 @@ void GraphicsDevice::SetBlendForAlpha(bool depthWrite) {
 
 void GraphicsDevice::SetBlending(bool on) {
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, on ? 1 : 0);
+}
+
+void GraphicsDevice::SetFog(bool on, const D3DCOLORVALUE& color, float start, float end) {
+    device->SetRenderState(D3DRS_FOGENABLE, on ? 1 : 0);
+    if (!on) return;
+    auto channel = [](float c) { return static_cast<DWORD>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000u | channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b));
+    device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    device->SetRenderState(D3DRS_FOGSTART, FloatBits(start));
+    device->SetRenderState(D3DRS_FOGEND, FloatBits(end));
 }
 
 void GraphicsDevice::DrawSprite(const Velokit::CTexture* texture, const D3DXVECTOR2& position,

@@ -21,6 +21,17 @@ public:
     // Blending stays on for every draw but the opaque ones, which need not read back the
     // pixels they cover (a large share of a frame's cost on a software renderer).
     void SetBlending(bool on);
+    // Linear fog by depth from start to end in the colour; off draws without it.
+    void SetFog(bool on, const D3DCOLORVALUE& color = {}, float start = 0, float end = 0);
+    // Light (the sun balls, their auras, the goal) shines through the fog: draw runs with it off.
+    template <typename DrawFn>
+    void WithoutFog(DrawFn draw) {
+        DWORD on = 0;
+        device->GetRenderState(D3DRS_FOGENABLE, &on);
+        device->SetRenderState(D3DRS_FOGENABLE, 0);
+        draw();
+        device->SetRenderState(D3DRS_FOGENABLE, on);
+    }
     // Draws sourceRect (null: the record's whole rect) of the picture with the open sprite batch,
     // sized so its diagonal is 100 pixels before scale (null: 1, 1) applies, top-left at position.
     void DrawSprite(const Velokit::CTexture* texture, const D3DXVECTOR2& position, const RECT* sourceRect,

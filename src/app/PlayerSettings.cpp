@@ -131,3 +131,8 @@ void PlayerSettings::EnterPlay() {
 void PlayerSettings::LeavePlay() {
     InputSource::Instance().SetKeyMap(nullptr);
 }
+
+void PlayerSettings::PlayForThisRun(std::optional<bool> cameraRelativeSteering, std::optional<bool> hints) {
+    runCameraRelative = cameraRelativeSteering;
+    runHints = hints;
+}

@@ -2,6 +2,7 @@
 // The player's settings for the run: read from the settings file at start, changed on the
 // options screen, and written back safely (as the editor writes a stage file) when they change.
 // Options on the command line change the run, never the file.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     void SetCatalogueFolders(std::vector<std::string> folders) { catalogueFolders = std::move(folders); }
     // The volumes of the settings, at once.
     void ApplyVolumes();
+    // How this run steers and whether it shows the hints, whatever the settings say (the command
+    // line's --steering and --no-hints); unset, the settings decide.
+    void PlayForThisRun(std::optional<bool> cameraRelativeSteering, std::optional<bool> hints);
+    bool CameraRelativeSteering() const { return runCameraRelative.value_or(settings.cameraRelativeSteering); }
+    bool Hints() const { return runHints.value_or(settings.hints); }
     // In play the player's keys and camera turn apply; out of it (menus, the editor) every key
     // is itself again.
     void EnterPlay();
@@ -47,6 +53,8 @@ private:
     Settings settings;
     Settings written;
     std::string runLanguage;
+    std::optional<bool> runCameraRelative;
+    std::optional<bool> runHints;
     std::string report;
     std::vector<std::string> problems;
     std::vector<std::string> catalogueFolders;

@@ -68,6 +68,10 @@ const char* RunOptions::Usage() {
            "                        size and scale it up, the HUD and screens sharp on top;\n"
            "                        'auto': the game chooses (the default in play: it draws\n"
            "                        smaller when frames run long; 1 in scripted runs)\n"
+           "  --steering MODE       classic (the arrows walk along the camera's view, which turns\n"
+           "                        after him) or camera-relative (the arrows walk him that way on\n"
+           "                        the screen and the camera follows gently behind)\n"
+           "  --no-hints            no lines at the bottom of the screen teaching the controls\n"
            "  --version             print the version\n"
            "  --help                show this text\n"
            "Settings are kept in $XDG_CONFIG_HOME/drizzleborne/settings.ini (see README).\n"
@@ -111,6 +115,18 @@ bool RunOptions::Parse(int argc, const char* const* argv, std::string& error) {
             editor = true;
         } else if (option == "--no-pace") {
             noPace = true;
+        } else if (option == "--no-hints") {
+            hints = false;
+        } else if (option == "--steering") {
+            if (!value(text)) return false;
+            if (text == "classic" || text == "camera-relative") {
+                cameraRelativeSteering = text == "camera-relative";
+            } else {
+                error = TranslateFormat("--steering takes classic or camera-relative, not '%s'", {text});
+                return false;
+            }
+        } else if (option == "--headless") {
+            headless = true;
         } else if (option == "--help" || option == "-h") {
             help = true;
         } else if (option == "--version") {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+
 struct RunOptions {
     std::optional<bool> fullScreen;  // unset: ask
     std::string dataDir;
@@ -26,6 +27,9 @@ struct RunOptions {
     // --render-scale: the 3-D scene's share of the picture's size, or "auto".
     std::optional<float> renderScale;
     bool renderScaleAuto = false;
+    // --steering and --no-hints for this run; unset: the settings' choice.
+    std::optional<bool> cameraRelativeSteering;
+    std::optional<bool> hints;
     std::string language;  // empty: the settings' choice
     bool help = false;
     bool version = false;

@@ -43,6 +43,7 @@ void AddObjects(Hash& hash, const ObjectManager& objects) {
             hash.Add(object->life);
             hash.Add(object->count);
             hash.Add(object->world);
+            hash.Add(object->seeThrough);
         }
     }
 }

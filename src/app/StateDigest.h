@@ -1,6 +1,6 @@
 #pragma once
 // A hash of the exact bits of the game's state after an update: every object's id, sphere,
-// life, count and world matrix, the camera, the random source and the game's counters. Two
+// life, count, world matrix and fade, the camera, the random source and the game's counters. Two
 // runs of one script agree on it frame by frame, on any machine, or they have parted.
 #include <cstdint>
 #include <string>

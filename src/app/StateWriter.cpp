@@ -10,6 +10,7 @@
 #include "items/SunnyMaterial.h"
 #include "platform/FilePath.h"
 #include "player/PlayerBoy.h"
+#include "scenes/HintLine.h"
 #include "scenes/Result.h"
 #include "scenes/ResultGatherLightEvent.h"
 #include "sound/SoundManager.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-// Every object the stage files hold, by kind and world matrix, in group order.
+// Every object the stage files hold, by kind and world matrix, in group order, with how far it
+// has faded while the camera looks through it.
 void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
     out << ",\"placed\":[";
     const char* separator = "";
@@ -28,11 +30,37 @@ void DescribePlaced(std::ostream& out, const ObjectManager& objects) {
             if (kind.empty()) continue;
             out << separator << "{\"kind\":\"" << kind << "\",\"world\":[";
             for (int i = 0; i < 16; ++i) out << (i > 0 ? "," : "") << object->world.m[i / 4][i % 4];
-            out << "]}";
+            out << "]";
+            // Faded for the camera to look through it at the boy.
+            if (object->seeThrough > 0) out << ",\"seeThrough\":" << object->seeThrough;
+            out << "}";
             separator = ",";
         }
     }
     out << "]";
+}
+
+// The hint line of the play: the one on the screen now and every one shown so far.
+void DescribeHints(std::ostream& out, const HudList& hud) {
+    for (const UserInterfaceBase* widget : hud.widgets) {
+        const auto* hints = dynamic_cast<const HintLine*>(widget);
+        if (hints == nullptr) continue;
+        out << ",\"hint\":";
+        if (hints->Current() == HintLine::None) {
+            out << "null";
+        } else {
+            out << "\"" << HintLine::Name(hints->Current()) << "\"";
+        }
+        out << ",\"hintsShown\":[";
+        const char* separator = "";
+        for (int i = 0; i < HintLine::kHints; ++i) {
+            auto hint = static_cast<HintLine::Hint>(i);
+            if (!hints->Shown(hint)) continue;
+            out << separator << "\"" << HintLine::Name(hint) << "\"";
+            separator = ",";
+        }
+        out << "]";
+    }
 }
 
 // The result screen's tally, sun, caption, prompt and music.
@@ -80,6 +108,7 @@ std::string DescribeState(int frame) {
     out << ",\"sunCount\":" << (context.sunCount != nullptr ? *context.sunCount : 0);
     out << ",\"hud\":" << (context.hud != nullptr ? context.hud->widgets.size() : 0);
     out << ",\"cameraYaw\":" << (context.camera != nullptr ? context.camera->yaw : 0);
+    if (context.hud != nullptr) DescribeHints(out, *context.hud);
     const PlayerBoy* boy = context.player != nullptr ? context.player->boy : nullptr;
     if (boy != nullptr) {
         const D3DXMATRIX& w = boy->world;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::int32_t kLastArea = 2;
-constexpr std::int32_t kLastSky = 2;
+constexpr std::int32_t kLastSky = 3;
 // As the stage's own: a changer's trigger sphere is half its size across, and it floats a
 // little above the path; the boy stands on an entrance.
 constexpr float kChangerHeight = 6, kChangerSize = 20;

@@ -1,5 +1,6 @@
 #include "effects/RainBoard.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "app/GameContext.h"
@@ -28,8 +29,17 @@ void RainBoard::Initialize() {
     scroll = 0;
 }
 
+// The area's weather says how thick and fast the rain falls: a faster fall stretches the
+// streaks as it speeds them.
 void RainBoard::Update() {
-    ScrollBand(1, 0.005f, 0.005f);
+    const Stage* stage = GameContext::Instance().stage;
+    float speed = stage != nullptr ? stage->weather.rainSpeed : 1.0f;
+    int alpha = static_cast<int>(std::lround(255.0f * (stage != nullptr ? stage->weather.rainOpacity : 1.0f)));
+    if (board.alpha != alpha) {
+        board.alpha = alpha;
+        board.ApplyAlpha();
+    }
+    ScrollBand(1, 0.005f * speed, 0.005f * speed);
 }
 
 void RainBoard::ScrollBand(float width, float height, float step) {

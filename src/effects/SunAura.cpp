@@ -27,7 +27,7 @@ void SunAura::Draw() {
     device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-    Velokit::ShaderManager::Instance().model.DrawObject(world, mesh);
+    GraphicsDevice::Instance().WithoutFog([&] { Velokit::ShaderManager::Instance().model.DrawObject(world, mesh); });
     device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);

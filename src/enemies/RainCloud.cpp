@@ -1,6 +1,7 @@
 #include "enemies/RainCloud.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
@@ -319,10 +320,20 @@ void RainCloud::Draw() {
     mover->Update(&world, puffs);
     D3DXMATRIX facing;
     Velokit::MakeBillboardMatrix(&facing, D3DXVECTOR3(0, 0, 0));
+    // Looked through, the puffs are drawn thinner, and the cloud's own alpha is kept for its fades.
+    int alpha = board.alpha;
+    if (seeThrough > 0) SetAlpha(static_cast<int>(std::lround(static_cast<float>(alpha) * Opacity())));
     for (const D3DXMATRIX& puff : puffs) {
         Velokit::SetRow(facing, 3, Row(puff, 3));
         board.Draw(facing);
     }
+    if (seeThrough > 0) SetAlpha(alpha);
+}
+
+bool RainCloud::BlocksSight(const D3DXVECTOR3& eye, const D3DXVECTOR3& point) {
+    // The puffs stand up to a few units off the centre, each as wide as its board.
+    constexpr float kPuffSpread = 4.5f;
+    return SegmentNearPoint(eye, point, *GetPosition(), board.vertices[1].x + kPuffSpread);
 }
 
 void RainCloud::ReceiveHit(const D3DXVECTOR3*, float, const D3DXVECTOR3*, int) {

@@ -41,6 +41,8 @@ public:
     void ReceiveHit(const D3DXVECTOR3* point, float power, const D3DXVECTOR3* direction, int damage) override;
     void Strike() override;
     void TouchedBy(ObjectBase* other) override;
+    // Its puffs, as big as they are drawn, stand between the eye and the point.
+    bool BlocksSight(const D3DXVECTOR3& eye, const D3DXVECTOR3& point) override;
 
     std::unique_ptr<RainCloudMotion> mover;
     // One puff's board; its texture is the cloud's.

@@ -44,7 +44,7 @@ float DistanceTo(ObjectBase* boy, const D3DXVECTOR3& from) {
 }  // namespace
 
 RainyMan::RainyMan() {
-    id |= 0x80800002;
+    id |= kId;
     radius = 6.0f;
     count = 5;
     mover = std::make_unique<NormalRainyManMotion>();
@@ -210,5 +210,9 @@ void RainyMan::TouchedBy(ObjectBase* other) { toucher = other; }
 void RainyMan::Draw() {
     mover->Update(&world, parts);
     Velokit::ModelShader& shader = Velokit::ShaderManager::Instance().model;
-    for (int i = RainyManMotion::kParts - 1; i >= 0; --i) shader.DrawObject(parts[i], meshes[i]);
+    for (int i = RainyManMotion::kParts - 1; i >= 0; --i) shader.DrawObject(parts[i], meshes[i], Opacity());
+}
+
+bool RainyMan::BlocksSight(const D3DXVECTOR3& eye, const D3DXVECTOR3& point) {
+    return SegmentNearPoint(eye, point, *GetPosition(), radius + 1.0f);
 }

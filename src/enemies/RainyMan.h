@@ -12,6 +12,7 @@
 // only drifts.
 class RainyMan : public CharacterBase {
 public:
+    static constexpr std::uint32_t kId = 0x80800002;
     static constexpr std::uint32_t Defeated = 0x4;
     static constexpr std::uint32_t Near = 0x8;
     static constexpr float kNearRange = 50.0f;
@@ -22,8 +23,10 @@ public:
     void Initialize() override;
     void Update() override;
     void Draw() override;
-    // Water-coloured, but no transparent texel.
-    bool Opaque() const override { return true; }
+    // Water-coloured, but no transparent texel, unless the camera is looking through it.
+    bool Opaque() const override { return seeThrough == 0; }
+    // Its body, head and skirt lie within a little more than its radius of its centre.
+    bool BlocksSight(const D3DXVECTOR3& eye, const D3DXVECTOR3& point) override;
     // One hit defeats it, whatever the damage; it faces the hit and slides back.
     void ReceiveHit(const D3DXVECTOR3* point, float power, const D3DXVECTOR3* direction, int damage) override;
     void Strike() override;

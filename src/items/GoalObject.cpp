@@ -1,7 +1,9 @@
 #include "items/GoalObject.h"
 
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
 #include "app/ZeroFilled.h"
+#include "effects/GoalBeacon.h"
 #include "effects/SunGrain.h"
 #include "velokit/MatrixOps.h"
 #include "velokit/ResourceCache.h"
@@ -19,6 +21,13 @@ void GoalObject::Place(const D3DXMATRIX* placement) {
     SunGrain* sparkle = CreateZeroFilled<SunGrain>();
     sparkle->Start(30.0f, *GetPosition(), 40, 5);
     GameContext::Instance().objects->Add(sparkle);
+    beacon = CreateZeroFilled<GoalBeacon>();
+    beacon->Place(*GetPosition() - D3DXVECTOR3(0, 6, 0));
+    GameContext::Instance().objects->Add(beacon);
+}
+
+GoalObject::~GoalObject() {
+    if (beacon != nullptr) GameContext::Instance().objects->Kill(beacon);
 }
 
 void GoalObject::Update() {
@@ -26,5 +35,6 @@ void GoalObject::Update() {
 }
 
 void GoalObject::Draw() {
-    Velokit::ShaderManager::Instance().model.DrawObject(world, mesh);
+    GraphicsDevice::Instance().WithoutFog(
+        [&] { Velokit::ShaderManager::Instance().model.DrawObject(world, mesh, Opacity()); });
 }

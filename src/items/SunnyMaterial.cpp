@@ -1,6 +1,7 @@
 #include "items/SunnyMaterial.h"
 
 #include "app/GameContext.h"
+#include "app/GraphicsDevice.h"
 #include "app/ZeroFilled.h"
 #include "effects/Disperse.h"
 #include "effects/SunAura.h"
@@ -203,5 +204,5 @@ void SunnyMaterial::TouchedBy(ObjectBase* other) {
 }
 
 void SunnyMaterial::Draw() {
-    Velokit::ShaderManager::Instance().model.DrawObject(world, mesh);
+    GraphicsDevice::Instance().WithoutFog([&] { Velokit::ShaderManager::Instance().model.DrawObject(world, mesh); });
 }

@@ -75,5 +75,5 @@ void TutorialRestingPlace::RainOn(const D3DXVECTOR3& boy) {
 
 // Wet stone, like the houses.
 void TutorialRestingPlace::Draw() {
-    Velokit::ShaderManager::Instance().reflection.DrawObject(world, mesh);
+    Velokit::ShaderManager::Instance().reflection.DrawObject(world, mesh, Opacity());
 }

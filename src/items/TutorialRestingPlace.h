@@ -17,8 +17,6 @@ public:
 
     void Update() override;
     void Draw() override;
-    // Stone, wood and roof tiles: no transparent texel.
-    bool Opaque() const override { return true; }
 
     float leaveDistance;
     bool raining;

@@ -14,5 +14,5 @@ void UnMoveObstacle::Place(const D3DXMATRIX* placement, const std::string& meshP
 
 // Houses and resting places are wet like the ground.
 void UnMoveObstacle::Draw() {
-    Velokit::ShaderManager::Instance().reflection.DrawObject(world, mesh);
+    Velokit::ShaderManager::Instance().reflection.DrawObject(world, mesh, Opacity());
 }

@@ -10,6 +10,4 @@ public:
     // The radius is the mesh's own bounding radius, whatever the placement's scale.
     void Place(const D3DXMATRIX* placement, const std::string& meshPath, std::uint32_t idBits);
     void Draw() override;
-    // The houses it stands for have no transparent texel.
-    bool Opaque() const override { return true; }
 };

@@ -19,14 +19,15 @@ enum Flag : GLint {
     kNormalize = 128,
     kFlat = 256,
     kAlphaTest = 512,
+    kFog = 1024,
 };
 
 const char* const kUniformSource = R"(
 uniform mat4 world;
 uniform mat4 view;
 uniform mat4 projection;
-uniform vec4 colors[9];
-uniform float scalars[2];
+uniform vec4 colors[10];
+uniform float scalars[4];
 #define materialDiffuse colors[0]
 #define materialAmbient colors[1]
 #define materialSpecular colors[2]
@@ -36,6 +37,7 @@ uniform float scalars[2];
 #define lightAmbient colors[6]
 #define lightDirection colors[7]
 #define globalAmbient colors[8]
+#define fogColor colors[9]
 #define flags states[0]
 #define colorOp states[1]
 #define colorArg1 states[2]
@@ -46,8 +48,10 @@ uniform float scalars[2];
 #define alphaFunc states[7]
 #define materialPower scalars[0]
 #define alphaRef scalars[1]
+#define fogStart scalars[2]
+#define fogEnd scalars[3]
 const int kLighting = 1, kLight0 = 2, kHasNormal = 4, kHasDiffuse = 8, kTextured = 32, kSpecular = 64,
-          kNormalize = 128, kFlat = 256, kAlphaTest = 512;
+          kNormalize = 128, kFlat = 256, kAlphaTest = 512, kFog = 1024;
 )";
 
 // Direct3D lights in camera space; directional light 0 only, with the local viewer's specular.
@@ -62,11 +66,15 @@ flat out vec4 flatDiffuse;
 out vec3 smoothSpecular;
 flat out vec3 flatSpecular;
 out vec2 texCoord;
+out float fogShare;
 
 void main() {
     vec4 viewPosition = view * world * vec4(inPosition, 1.0);
     gl_Position = projection * viewPosition;
     texCoord = inTexCoord;
+    // Linear fog by depth: the share of the vertex's own colour that comes through.
+    fogShare = (flags & kFog) != 0 && fogEnd > fogStart ? clamp((fogEnd - viewPosition.z) / (fogEnd - fogStart), 0.0, 1.0)
+                                                        : 1.0;
     vec4 vertexColor = (flags & kHasDiffuse) != 0 ? inDiffuse : vec4(1.0);
     vec4 diffuse = vertexColor;
     vec3 specular = vec3(0.0);
@@ -104,6 +112,7 @@ flat in vec4 flatDiffuse;
 in vec3 smoothSpecular;
 flat in vec3 flatSpecular;
 in vec2 texCoord;
+in float fogShare;
 out vec4 fragColor;
 
 vec4 Argument(int argument, vec4 diffuse, vec4 texel) {
@@ -158,6 +167,7 @@ void main() {
     }
     color.rgb = min(color.rgb + specular, 1.0);
     if ((flags & kAlphaTest) != 0 && !Compare(alphaFunc, floor(color.a * 255.0 + 0.5), alphaRef)) discard;
+    if ((flags & kFog) != 0) color.rgb = mix(fogColor.rgb, color.rgb, fogShare);
     fragColor = color;
 }
 )";
@@ -179,7 +189,7 @@ GLuint Compile(GLenum type, const char* statesSource, const char* body) {
 }
 
 // The states a fragment variant is compiled for: texturing, flat shading, the alpha test and stage 0.
-constexpr GLint kFragmentFlags = kTextured | kFlat | kAlphaTest;
+constexpr GLint kFragmentFlags = kTextured | kFlat | kAlphaTest | kFog;
 
 std::uint64_t FragmentKey(const GLint (&states)[8]) {
     std::uint64_t key = static_cast<std::uint64_t>(states[0] & kFragmentFlags);
@@ -274,6 +284,11 @@ FixedFunctionProgram::Uniforms FixedFunctionProgram::UniformsFor(const DrawState
     u.colors[8][1] = static_cast<float>((ambient >> 8) & 0xFF) / 255.0f;
     u.colors[8][2] = static_cast<float>(ambient & 0xFF) / 255.0f;
     u.colors[8][3] = static_cast<float>(ambient >> 24) / 255.0f;
+    D3DCOLOR fog = rs[D3DRS_FOGCOLOR];
+    u.colors[9][0] = static_cast<float>((fog >> 16) & 0xFF) / 255.0f;
+    u.colors[9][1] = static_cast<float>((fog >> 8) & 0xFF) / 255.0f;
+    u.colors[9][2] = static_cast<float>(fog & 0xFF) / 255.0f;
+    u.colors[9][3] = 1.0f;
     GLint flags = 0;
     if (rs[D3DRS_LIGHTING]) flags |= kLighting;
     // Only directional lights are emulated; light 0 of any other type adds nothing.
@@ -285,12 +300,16 @@ FixedFunctionProgram::Uniforms FixedFunctionProgram::UniformsFor(const DrawState
     if (rs[D3DRS_NORMALIZENORMALS]) flags |= kNormalize;
     if (rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT) flags |= kFlat;
     if (rs[D3DRS_ALPHATESTENABLE]) flags |= kAlphaTest;
+    // Linear table fog is the one mode emulated.
+    if (rs[D3DRS_FOGENABLE] && rs[D3DRS_FOGTABLEMODE] == D3DFOG_LINEAR) flags |= kFog;
     const DWORD stages[7] = {ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], ts[D3DTSS_ALPHAOP],
                              ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], rs[D3DRS_ALPHAFUNC]};
     u.states[0] = flags;
     for (int i = 0; i < 7; ++i) u.states[i + 1] = static_cast<GLint>(stages[i]);
     u.scalars[0] = state.material.Power;
     u.scalars[1] = static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF);
+    std::memcpy(&u.scalars[2], &rs[D3DRS_FOGSTART], sizeof(float));
+    std::memcpy(&u.scalars[3], &rs[D3DRS_FOGEND], sizeof(float));
     return u;
 }
 
@@ -313,9 +332,9 @@ GLuint FixedFunctionProgram::Use(const DrawState& state) {
     if (Changed(u.projection, sent.projection, valid)) {
         glProgramUniformMatrix4fv(program, variant->projectionAt, 1, GL_FALSE, u.projection);
     }
-    if (Changed(u.colors, sent.colors, valid)) glProgramUniform4fv(program, variant->colorsAt, 9, &u.colors[0][0]);
+    if (Changed(u.colors, sent.colors, valid)) glProgramUniform4fv(program, variant->colorsAt, 10, &u.colors[0][0]);
     if (Changed(u.states, sent.states, valid)) glProgramUniform1iv(program, variant->statesAt, 8, u.states);
-    if (Changed(u.scalars, sent.scalars, valid)) glProgramUniform1fv(program, variant->scalarsAt, 2, u.scalars);
+    if (Changed(u.scalars, sent.scalars, valid)) glProgramUniform1fv(program, variant->scalarsAt, 4, u.scalars);
     variant->uploaded = u;
     variant->uploadedValid = true;
     return program;

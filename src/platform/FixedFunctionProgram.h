@@ -29,12 +29,12 @@ public:
         float view[16];
         float projection[16];
         // material diffuse, ambient, specular, emissive; light diffuse, specular, ambient,
-        // direction; global ambient
-        float colors[9][4];
+        // direction; global ambient; fog
+        float colors[10][4];
         // flags, colour op and arguments, alpha op and arguments, alpha function
         GLint states[8];
-        // material power, alpha reference
-        float scalars[2];
+        // material power, alpha reference, fog start and end
+        float scalars[4];
     };
     static Uniforms UniformsFor(const DrawState& state);
 

@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/KeyInput.h"
+#include "app/PlayerSettings.h"
 #include "app/ZeroFilled.h"
 #include "platform/Messages.h"
 #include "platform/Win32.h"
@@ -13,6 +14,7 @@
 #include "enemies/UnBreakDamage.h"
 #include "player/Skylid.h"
 #include "sound/SoundManager.h"
+#include "velokit/MatrixOps.h"
 #include "world/MoveMath.h"
 
 namespace {
@@ -30,7 +32,6 @@ constexpr float kWallGap = 3.0f;
 constexpr int kVoidFrames = 30;
 constexpr int kInvincibleFrames = 50;
 constexpr std::uint32_t kEnemyRainId = 0x00100001;
-constexpr std::uint32_t kSkylidId = 0x81000002;
 constexpr std::uint32_t kGoalId = 0x80400004;
 
 enum Animation {
@@ -124,6 +125,8 @@ void PlayerBoy::Update() {
     StepActions();
     bodyCenter = CurrentCenter();
     FollowCamera();
+    // The next frame's input says anew where the arrows send him.
+    steered = D3DXVECTOR3(0, 0, 0);
     TouchItems();
 }
 
@@ -309,9 +312,13 @@ void PlayerBoy::FollowCamera() {
     Velokit::Camera* camera = GameContext::Instance().camera;
     if (camera == nullptr) return;
     D3DXVECTOR3 facing = Flat(Row(world, 2));
-    D3DXVECTOR3 right = Flat(Row(camera->world, 0));
-    float s = std::clamp(D3DXVec3Dot(&right, &facing), -1.0f, 1.0f);
-    camera->yaw += std::fabs(s) * s * moveSpeed * 3.0f;
+    if (PlayerSettings::Instance().CameraRelativeSteering()) {
+        FollowGentlyBehind(*camera);
+    } else {
+        D3DXVECTOR3 right = Flat(Row(camera->world, 0));
+        float s = std::clamp(D3DXVec3Dot(&right, &facing), -1.0f, 1.0f);
+        camera->yaw += std::fabs(s) * s * moveSpeed * 3.0f;
+    }
     if (camera->yaw >= 360.0f) camera->yaw -= 360.0f;
     if (camera->yaw < 0.0f) camera->yaw += 360.0f;
     if (state & Airborne) {
@@ -329,6 +336,20 @@ void PlayerBoy::FollowCamera() {
     }
 }
 
+// Only while the arrows send him on ahead, a little to one side, does the camera come round
+// after him, a share of the angle each frame: sent across the screen or toward the camera he
+// goes straight, and straight ahead the camera stays as it is.
+void PlayerBoy::FollowGentlyBehind(Velokit::Camera& camera) const {
+    constexpr float kAheadCone = 0.5f;     // within 60 degrees of the camera's forward
+    constexpr float kFollowShare = 0.015f;  // of the angle, at a walk
+    if (moveSpeed <= 0 || steered == D3DXVECTOR3(0, 0, 0)) return;
+    D3DXVECTOR3 forward = Flat(Row(camera.world, 2));
+    float ahead = D3DXVec3Dot(&forward, &steered);
+    if (ahead < kAheadCone) return;
+    float angle = std::atan2(forward.z * steered.x - forward.x * steered.z, ahead) * Velokit::kRadiansToDegrees;
+    camera.yaw += angle * kFollowShare * moveSpeed / kWalkCap;
+}
+
 void PlayerBoy::TouchItems() {
     const auto& items = GameContext::Instance().objects->GroupFor(ObjectId::ItemGroup);
     for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
@@ -336,7 +357,7 @@ void PlayerBoy::TouchItems() {
         if (!item->OverlapsPoint(&bodyCenter, radius)) continue;
         item->Strike();
         item->TouchedBy(this);
-        if (item->id != kSkylidId || item == skylid) continue;
+        if (item->id != Skylid::kId || item == skylid) continue;
         Sounds().PlayEffect(SoundManager::GetSkylid);
         if (state & SkylidOpen) {
             // He holds it closed now: fold the open one rather than hold it both ways.
@@ -400,6 +421,7 @@ void PlayerBoy::Walk() {
     // Opposite arrows cancel out: no way to go, so he neither turns nor speeds up.
     wanted.y = 0;
     if (wanted == D3DXVECTOR3(0, 0, 0)) return;
+    steered = Flat(wanted);
     if (state & Airborne) {
         TurnToward(&wanted, 3.5f);
         Accelerate(kAirCap);

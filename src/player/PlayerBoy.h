@@ -7,6 +7,9 @@
 #include "world/CharacterBase.h"
 
 class Skylid;
+namespace Velokit {
+class Camera;
+}
 
 // The boy the player steers: walks, jumps, glides under the open Skylid and swings it closed.
 class PlayerBoy : public CharacterBase {
@@ -48,6 +51,8 @@ public:
     bool underRoof;
     // Frames in a row with no ground at all below him: thrown past the rim of the area.
     int voidFrames;
+    // The flat way the arrows sent him this frame; zero when they did not.
+    D3DXVECTOR3 steered;
 
 private:
     void Integrate();
@@ -58,6 +63,7 @@ private:
     void PlayFootsteps();
     void StepActions();
     void FollowCamera();
+    void FollowGentlyBehind(Velokit::Camera& camera) const;
     void TouchItems();
     // Puts him where the area's current entrance stands, if it has one.
     void PlaceAtEntrance();

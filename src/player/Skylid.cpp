@@ -41,7 +41,7 @@ void DrawPart(Velokit::ModelShader& shader, const Velokit::CMesh* mesh, const D3
 }  // namespace
 
 Skylid::Skylid() {
-    id |= 0x81000002;
+    id |= kId;
     touched = false;
     for (int i = 0; i < 3; ++i) meshes[i] = Velokit::ResourceCache::Instance().GetMesh(kStateMeshes[i]);
     ribMesh = Velokit::ResourceCache::Instance().GetMesh("Resources/Mesh/Skylid/SkylidBone.x");

@@ -13,6 +13,7 @@ class UnBreakDamage;
 // The canopy: an item lying in an area, or the boy's own, swung closed and held up open.
 class Skylid : public ItemBase {
 public:
+    static constexpr std::uint32_t kId = 0x81000002;
     enum OpenState { Closed = 0, Middle = 1, Open = 2 };
     static constexpr int kRibCount = 8;
     static constexpr int kPoseFrames = 10;

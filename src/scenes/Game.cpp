@@ -9,6 +9,7 @@
 #include "world/ObjectBase.h"
 #include "world/ObjectFactory.h"
 #include "world/ObjectId.h"
+#include "world/SeeThrough.h"
 
 Game::~Game() {
     PlayerSettings::Instance().LeavePlay();
@@ -25,12 +26,15 @@ void Game::Initialize() {
     events.Initialize();
     HudFactory::Create("lifeBar");
     HudFactory::Create("sunNum");
+    HudFactory::Create("hintLine");
     ObjectFactory::SpawnRain();
     context.stage->Start();
     *context.sunCount = 0;
     context.player->boy = nullptr;
     context.player->control = 1;
     context.player->Spawn();
+    const D3DXMATRIX& start = context.player->boy->world;
+    context.camera->LookAlong(D3DXVECTOR3(start._31, start._32, start._33));
     SoundManager::Instance().PlayMusic(SoundManager::PlayRain);
     PlayerSettings::Instance().EnterPlay();
     ShowCursor(0);
@@ -61,6 +65,7 @@ void Game::Update() {
     ObjectBase* boy = context.FindObject(ObjectId::Player);
     context.camera->UpdateKeys();
     context.camera->UpdateFollow(boy != nullptr ? boy->GetPosition() : nullptr);
+    SeeThrough::Update(*context.objects, context.camera->Position(), boy != nullptr ? boy->GetPosition() : nullptr);
     events.Update();
     int request = events.Current()->SceneRequest();
     if (request >= 1 && request <= 3) {

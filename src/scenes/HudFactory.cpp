@@ -2,6 +2,7 @@
 
 #include "app/GameContext.h"
 #include "app/ZeroFilled.h"
+#include "scenes/HintLine.h"
 #include "scenes/LifeBar.h"
 #include "scenes/SunNum.h"
 
@@ -11,6 +12,8 @@ void HudFactory::Create(std::string_view name) {
         widget = CreateZeroFilled<LifeBar>();
     } else if (name == "sunNum") {
         widget = CreateZeroFilled<SunNum>();
+    } else if (name == "hintLine") {
+        widget = CreateZeroFilled<HintLine>();
     }
     if (widget != nullptr) GameContext::Instance().hud->Add(widget);
 }

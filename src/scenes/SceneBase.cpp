@@ -38,6 +38,10 @@ void SceneBase::DrawStageWorld() {
     // the ground everywhere: the depth test spares the pixels of each that something drawn before
     // covers. All of them are opaque and drawn without blending, so the picture is that of any
     // other order; the see-through objects follow in theirs.
+    // The area's fog hides the distance in the colour of its sky's horizon; the sky itself is
+    // that distance, and the effects are light and rain close by, so neither is fogged.
+    const Weather& weather = context.stage->weather;
+    graphics.SetFog(weather.fog, weather.fogColor, weather.fogStart, weather.fogEnd);
     const std::vector<ObjectBase*>& lit = context.objects->Lit();
     graphics.SetBlending(false);
     for (ObjectBase* object : lit) {
@@ -45,10 +49,13 @@ void SceneBase::DrawStageWorld() {
     }
     graphics.SetBlending(true);
     context.stage->ground.Draw();
+    graphics.SetFog(false);
     context.stage->sky.Draw();
+    graphics.SetFog(weather.fog, weather.fogColor, weather.fogStart, weather.fogEnd);
     for (ObjectBase* object : lit) {
         if (!object->Opaque()) object->Draw();
     }
+    graphics.SetFog(false);
     BeginUnlitPass();
     DrawObjects(context.objects->Unlit());
 }

@@ -23,7 +23,7 @@ void StagePlayWorld::SwitchArea() {
     // The light gathered in earlier areas still counts: the new boy goes on from the play's total.
     boy.count = *context.sunCount;
     const D3DXMATRIX& world = boy.world;
-    context.camera->TurnYawToward(D3DXVECTOR3(world._31, world._32, world._33));
+    context.camera->LookAlong(D3DXVECTOR3(world._31, world._32, world._33));
     // Clearing the old area took its rain with it.
     ObjectFactory::SpawnRain();
 }

@@ -6,5 +6,6 @@
 class SceneryBlocker : public Velokit::SightBlocker {
 public:
     static const SceneryBlocker& Instance();
-    bool NearestHit(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float* distance) const override;
+    bool NearestHit(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float* distance,
+                    D3DXVECTOR3* normal) const override;
 };

@@ -1,6 +1,7 @@
 #include "stage/Stage.h"
 
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 #include <string>
 
@@ -97,6 +98,11 @@ void Stage::LoadGround(std::int32_t number) {
 void Stage::LoadSky(std::int32_t number) {
     skyNumber = number;
     sky.mesh = CachedMesh("Resources/Mesh/Sky/Sky", number);
+    weather = StageFile::ReadWeather(StageFile::WeatherPath(number), std::cerr);
+    GraphicsDevice& graphics = GraphicsDevice::Instance();
+    if (graphics.Device() == nullptr) return;
+    graphics.SetDirectionalLight(weather.lightDirection, weather.lightDiffuse, weather.lightAmbient,
+                                 weather.lightSpecular);
 }
 
 void Stage::ClearAreaObjects() {

@@ -11,6 +11,7 @@
 #include "stage/StageFile.h"
 #include "stage/StageGround.h"
 #include "stage/StageSky.h"
+#include "stage/Weather.h"
 
 // The current area besides its world objects: ground, collision ground, sky, area changers and
 // entrances. It loads an area from its two files and switches to another one.
@@ -26,6 +27,7 @@ public:
     // The current area's file again, without touching the ground (the editors).
     void ReloadArea(std::ostream& messages = std::cerr);
     void LoadGround(std::int32_t number);
+    // The sky and its weather; the weather's light is set on the device at once.
     void LoadSky(std::int32_t number);
     // Every changer and entrance, and what the area file held besides.
     void ClearAreaObjects();
@@ -71,6 +73,8 @@ public:
     std::int32_t currentArea = 0;
     // The sky the area shows and the editors save.
     std::int32_t skyNumber = 0;
+    // What that sky brings: its fog, rain and light.
+    Weather weather;
     // The order of the area file's lines, kept up to date as changers and entrances come and go.
     StageFile::FileLines areaLines;
 

@@ -76,6 +76,20 @@ public:
         return static_cast<std::int32_t>(value);
     }
 
+    // Fields first to first + count - 1, each from low to high; false when one is not.
+    bool Floats(std::size_t first, std::size_t count, float low, float high, float* out) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::optional<float> value = Float(first + i);
+            if (!value) return false;
+            if (*value < low || *value > high) {
+                Reject(first + i, kOutOfRange);
+                return false;
+            }
+            out[i] = *value;
+        }
+        return true;
+    }
+
     std::string problem;
 
 private:
@@ -199,6 +213,34 @@ std::string ReadObjectLine(Line& line, ObjectRecords& records, const KnownKind& 
     return "";
 }
 
+// Reads a weather line into weather; empty when it was read, else why not.
+std::string ReadWeatherLine(Line& line, Weather& weather) {
+    constexpr float kFar = 1e6f;
+    const std::string& keyword = line.Keyword();
+    float v[9];
+    if (keyword == "fog") {
+        if (!line.HasFields(6) || !line.Floats(1, 3, 0, 1, v) || !line.Floats(4, 2, 0, kFar, v + 3)) return line.problem;
+        weather.fog = true;
+        weather.fogColor = D3DCOLORVALUE{v[0], v[1], v[2], 1};
+        weather.fogStart = v[3];
+        weather.fogEnd = v[4];
+    } else if (keyword == "rain") {
+        if (!line.HasFields(3) || !line.Floats(1, 1, 0, 1, v) || !line.Floats(2, 1, 0, 10, v + 1)) return line.problem;
+        weather.rainOpacity = v[0];
+        weather.rainSpeed = v[1];
+    } else if (keyword == "light") {
+        if (!line.HasFields(10) || !line.Floats(1, 3, -1, 1, v) || !line.Floats(4, 6, 0, 1, v + 3)) return line.problem;
+        D3DXVECTOR3 direction(v[0], v[1], v[2]);
+        if (D3DXVec3LengthSq(&direction) == 0) return Translate("a light from no direction");
+        weather.lightDirection = direction;
+        weather.lightDiffuse = D3DCOLORVALUE{v[3], v[4], v[5], 1};
+        weather.lightAmbient = D3DCOLORVALUE{v[6], v[7], v[8], weather.lightAmbient.a};
+    } else {
+        return TranslateFormat("\"%s\" is none of fog, rain, light", {keyword});
+    }
+    return "";
+}
+
 }  // namespace
 
 void FileLines::Keep(std::string text) {
@@ -229,6 +271,20 @@ std::string ObjectsPath(int area) {
     return "Stage/Objects/objects" + std::to_string(area) + ".txt";
 }
 
+std::string WeatherPath(int sky) {
+    return "Resources/Mesh/Sky/Weather" + std::to_string(sky) + ".txt";
+}
+
+Weather ParseWeather(std::string_view text, std::string_view source, std::ostream& messages) {
+    Weather weather;
+    Weather scratch;
+    FileLines lines;
+    ReadLines(
+        text, source, messages, lines, [&](Line& line) { return ReadWeatherLine(line, weather); },
+        [&](Line& line) { return ReadWeatherLine(line, scratch); });
+    return weather;
+}
+
 AreaRecords ParseArea(std::string_view text, std::string_view source, std::ostream& messages) {
     AreaRecords records;
     AreaRecords scratch;
@@ -254,6 +310,10 @@ AreaRecords ReadArea(const std::string& path, std::ostream& messages) {
 
 ObjectRecords ReadObjects(const std::string& path, std::ostream& messages, const KnownKind& known) {
     return ParseObjects(ReadWhole(path), path, messages, known);
+}
+
+Weather ReadWeather(const std::string& path, std::ostream& messages) {
+    return ParseWeather(ReadWhole(path), path, messages);
 }
 
 void InFileOrder(const FileLines& lines, const LineCounts& counts, std::initializer_list<LineKind> rest,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/D3DXMath.h"
+#include "stage/Weather.h"
 
 // The two text files of an area: the area file (sky, changers, entrances) and the objects file
 // (one placed object a line). Fields are separated by commas; empty fields do not count.
@@ -15,6 +16,8 @@ namespace StageFile {
 
 std::string AreaPath(int area);
 std::string ObjectsPath(int area);
+// The weather that sky number sky brings, written by the data generator beside the skies.
+std::string WeatherPath(int sky);
 
 // What a line of a file held.
 enum class LineKind : std::uint8_t { Sky, Changer, Entrance, Object, Kept };
@@ -84,7 +87,14 @@ ObjectRecords ParseObjects(std::string_view text, std::string_view source, std::
                            const KnownKind& known = nullptr);
 
 // A missing file reads as an empty one.
+// The weather file: "fog,r,g,b,start,end", "rain,opacity,speed" and "light,x,y,z" followed by
+// the diffuse and the ambient colour (r,g,b each); what it leaves out stays plain. Colours and
+// the opacity are 0 to 1. A broken line is skipped with a message, as in the stage files.
+Weather ParseWeather(std::string_view text, std::string_view source, std::ostream& messages);
+
 AreaRecords ReadArea(const std::string& path, std::ostream& messages);
+// A missing file is the plain weather.
+Weather ReadWeather(const std::string& path, std::ostream& messages);
 ObjectRecords ReadObjects(const std::string& path, std::ostream& messages, const KnownKind& known = nullptr);
 
 // How many records of each kind (by LineKind) there are, kept texts last.

@@ -16,6 +16,14 @@ constexpr float kKeyTurn = 3.0f;
 constexpr float kMouseTurn = 0.3f;
 constexpr float kFreeFlyPitchLimit = 75.0f;
 constexpr float kFarthestPullBack = -40.0f;
+// Low behind the boy: the horizon and what stands on it are in the picture.
+constexpr float kLookAheadPitch = -30.0f;
+// Beyond the near plane's reach, a margin for the rounding of ray tests.
+constexpr float kClearanceMargin = 0.25f;
+// The eye never comes nearer the boy's centre than this, whatever stands behind him.
+constexpr float kNearestToTarget = 2.0f;
+// A face met almost edge-on would send the eye all the way in: slants beyond this count as this.
+constexpr float kSteepestSlant = 0.2f;
 
 D3DXVECTOR3 Flattened(const D3DXVECTOR3& v) {
     D3DXVECTOR3 flat(v.x, 0, v.z);
@@ -69,21 +77,58 @@ void Camera::UpdateFollow(const D3DXVECTOR3* target) {
     PreTranslate(world, 0, 10, -20);
     LookAt(world, *target);
     PreTranslate(world, 0, 5, -10);
-    PullInFromBlockers(*target);
-    SetPosition(Position() + Forward() * pullIn);
+    D3DXVECTOR3 toEye = Position() - *target;
+    float orbit = D3DXVec3Length(&toEye);
+    D3DXVec3Normalize(&toEye, &toEye);
+    // The eye comes in along its line to the boy, not along its own axis: the boy then stays
+    // where the orbit puts him in the picture, only nearer, and the eye never looks past him.
+    pullIn = std::min(std::max(pullIn, NeededPullIn(*target, toEye, orbit)), orbit - kNearestToTarget);
+    SetPosition(*target + toEye * (orbit - pullIn));
+    KeepClearOfScenery();
     ApplyView();
 }
 
-// The eye jumps to just in front of the nearest thing between it and the target. Only the
-// nearest hit counts: adding up the hits of several blockers would leave the eye behind one.
-void Camera::PullInFromBlockers(const D3DXVECTOR3& target) {
-    if (sightBlocker == nullptr) return;
-    D3DXVECTOR3 toEye = Position() - target;
-    float distance = D3DXVec3Length(&toEye);
-    D3DXVec3Normalize(&toEye, &toEye);
+float Camera::NearPlaneReach() const {
+    // A left-handed perspective holds the near plane's distance in its depth terms, and the
+    // near plane's half width and height in its first two scales.
+    if (projection._33 == 0) return 0;
+    float nearPlane = -projection._43 / projection._33;
+    float halfWidth = nearPlane / projection._11;
+    float halfHeight = nearPlane / projection._22;
+    return std::sqrt(nearPlane * nearPlane + halfWidth * halfWidth + halfHeight * halfHeight);
+}
+
+float Camera::Clearance() const { return NearPlaneReach() + kClearanceMargin; }
+
+// A face met at a slant lies nearer to the eye than the distance along the ray: the eye stops
+// where its distance from the face's plane is the clearance.
+float Camera::NeededPullIn(const D3DXVECTOR3& target, const D3DXVECTOR3& toEye, float orbit) const {
+    if (sightBlocker == nullptr) return 0;
     float hit = 0;
-    if (sightBlocker->NearestHit(target, toEye, &hit) && distance > hit) {
-        pullIn = distance - hit + 1.0f;
+    D3DXVECTOR3 normal;
+    float clearance = Clearance();
+    if (!sightBlocker->NearestHit(target, toEye, &hit, &normal)) return 0;
+    float facing = std::max(std::fabs(D3DXVec3Dot(&toEye, &normal)), kSteepestSlant);
+    float free = hit - clearance / facing;
+    return std::max(orbit - free, 0.0f);
+}
+
+void Camera::KeepClearOfScenery() {
+    if (sightBlocker == nullptr) return;
+    float clearance = Clearance();
+    for (int round = 0; round < 2; ++round) {
+        bool moved = false;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float sign : {1.0f, -1.0f}) {
+                D3DXVECTOR3 probe = Row(world, axis) * sign;
+                float hit = 0;
+                D3DXVECTOR3 normal;
+                if (!sightBlocker->NearestHit(Position(), probe, &hit, &normal) || hit >= clearance) continue;
+                SetPosition(Position() - probe * (clearance - hit));
+                moved = true;
+            }
+        }
+        if (!moved) return;
     }
 }
 
@@ -101,6 +146,15 @@ void Camera::PullBack(const D3DXMATRIX* targetWorld) {
         SetPosition(Position() - Forward() * step);
     }
     ApplyView();
+}
+
+void Camera::LookAlong(const D3DXVECTOR3& facing) {
+    D3DXVECTOR3 flat = Flattened(facing);
+    if (flat == D3DXVECTOR3(0, 0, 0)) return;
+    yaw = std::atan2(flat.x, flat.z) * kRadiansToDegrees;
+    if (yaw < 0) yaw += 360.0f;
+    pitch = kLookAheadPitch;
+    pullIn = 0;
 }
 
 // Both axes are measured flat: the camera looks down at the boy, and a pitched forward axis

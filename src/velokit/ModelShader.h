@@ -16,10 +16,11 @@ public:
     void Init();
     // Every subset with technique "Tech"; the caller has set the matrices and light 0. With
     // `seen` (those matrices together) what they cannot show is left out.
-    void DrawMesh(const CMesh& mesh, const ClipVolume* seen = nullptr);
+    // opacity scales the materials' own alpha.
+    void DrawMesh(const CMesh& mesh, const ClipVolume* seen = nullptr, float opacity = 1.0f);
     // The draw every model-shaded object makes: light 0 and the device's view and projection,
     // the object's world matrix, then its mesh (nothing once the reference has expired).
-    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh);
+    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity = 1.0f);
     void Release();
 
     ID3DXEffect* effect = nullptr;

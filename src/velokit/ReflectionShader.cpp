@@ -13,13 +13,14 @@ void ReflectionShader::Init() {
     CreateWhiteFallback(fallbackTexture);
 }
 
-void ReflectionShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen) {
+void ReflectionShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen, float opacity) {
     if (effect == nullptr) return;
     EffectLight light = ReadLight0();
     effect->SetVector("lightDir", &light.direction);
     effect->SetVector("lightColor", &light.diffuse);
     effect->SetVector("lightAmbient", &light.ambient);
     effect->SetVector("lightSpecular", &light.specular);
+    SetFog(*effect);
     const Camera& camera = *GameContext::Instance().camera;
     D3DXVECTOR3 eye = camera.Position();
     effect->SetValue("camPos", &eye, 12);
@@ -31,6 +32,7 @@ void ReflectionShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen) {
         effect->SetTexture("diffuseTex", TextureOrFallback(mesh, i, fallbackTexture));
         effect->SetTexture("cubeTex", cubeTexture);
         D3DXVECTOR4 diffuse = AsVector(material.Diffuse);
+        diffuse.w *= opacity;
         D3DXVECTOR4 specular = AsVector(material.Specular);
         effect->SetVector("mateDiffuseCol", &diffuse);
         effect->SetVector("mateSpecularCol", &specular);
@@ -38,13 +40,13 @@ void ReflectionShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen) {
     });
 }
 
-void ReflectionShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh) {
+void ReflectionShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity) {
     if (effect == nullptr) return;
     effect->SetMatrix("mWorld", &world);
     effect->SetFloat("refPower", kRefPower);
     const Camera& camera = *GameContext::Instance().camera;
     ClipVolume seen(world * camera.view * camera.projection);
-    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held, &seen);
+    if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held, &seen, opacity);
 }
 
 void ReflectionShader::Release() {

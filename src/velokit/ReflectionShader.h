@@ -21,9 +21,10 @@ public:
     // Every subset with technique "techReflection"; the caller has set "mWorld" and "refPower".
     // Light 0 and the camera are read here. With `seen` (world, view and projection together)
     // what they cannot show is left out.
-    void DrawMesh(const CMesh& mesh, const ClipVolume* seen = nullptr);
+    // opacity scales the materials' own alpha.
+    void DrawMesh(const CMesh& mesh, const ClipVolume* seen = nullptr, float opacity = 1.0f);
     // The draw every reflective object makes: its world matrix and kRefPower, then its mesh.
-    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh);
+    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity = 1.0f);
     void Release();
 
     ID3DXEffect* effect = nullptr;

@@ -1,5 +1,6 @@
 #include "velokit/ShaderCommon.h"
 
+#include <cstring>
 #include <string>
 
 #include "app/GraphicsDevice.h"
@@ -26,6 +27,31 @@ EffectLight ReadLight0() {
     GraphicsDevice::Instance().Device()->GetLight(0, &light);
     return EffectLight{D3DXVECTOR4(light.Direction.x, light.Direction.y, light.Direction.z, light.Range),
                        AsVector(light.Diffuse), AsVector(light.Ambient), AsVector(light.Specular)};
+}
+
+EffectFog ReadFog() {
+    IDirect3DDevice9* device = GraphicsDevice::Instance().Device();
+    DWORD on = 0, mode = 0, color = 0, start = 0, end = 0;
+    device->GetRenderState(D3DRS_FOGENABLE, &on);
+    device->GetRenderState(D3DRS_FOGTABLEMODE, &mode);
+    device->GetRenderState(D3DRS_FOGCOLOR, &color);
+    device->GetRenderState(D3DRS_FOGSTART, &start);
+    device->GetRenderState(D3DRS_FOGEND, &end);
+    auto channel = [&](int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; };
+    EffectFog fog{D3DXVECTOR4(channel(16), channel(8), channel(0), 1), D3DXVECTOR4(0, 0, 0, 0)};
+    if (on && mode == D3DFOG_LINEAR) {
+        float near = 0, far = 0;
+        std::memcpy(&near, &start, sizeof near);
+        std::memcpy(&far, &end, sizeof far);
+        fog.range = D3DXVECTOR4(near, far, 1, 0);
+    }
+    return fog;
+}
+
+void SetFog(ID3DXEffect& effect) {
+    EffectFog fog = ReadFog();
+    effect.SetVector("FogColor", &fog.color);
+    effect.SetVector("FogRange", &fog.range);
 }
 
 D3DXVECTOR4 AsVector(const D3DCOLORVALUE& color) { return D3DXVECTOR4(color.r, color.g, color.b, color.a); }

@@ -19,6 +19,15 @@ struct EffectLight {
 };
 EffectLight ReadLight0();
 
+// The device's linear fog as the effects take it: its colour, and start, end and 1 in the
+// range while the fog is on (0 when it is off).
+struct EffectFog {
+    D3DXVECTOR4 color;
+    D3DXVECTOR4 range;
+};
+EffectFog ReadFog();
+void SetFog(ID3DXEffect& effect);
+
 D3DXVECTOR4 AsVector(const D3DCOLORVALUE& color);
 // The material's own texture, or the white fallback when it has none.
 IDirect3DTexture9* TextureOrFallback(const CMesh& mesh, int material, const CTexture& fallback);

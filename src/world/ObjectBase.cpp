@@ -7,7 +7,7 @@ bool SpheresOverlap(float radiusA, const D3DXVECTOR3& centerA, float radiusB, co
     return reach * reach >= D3DXVec3LengthSq(&between);
 }
 
-ObjectBase::ObjectBase() : radius(0), life(0), count(0) {
+ObjectBase::ObjectBase() : radius(0), life(0), count(0), seeThrough(0) {
     D3DXMatrixIdentity(&world);
 }
 
@@ -28,6 +28,10 @@ D3DXVECTOR3 ObjectBase::PositionOf(const ObjectBase* other) {
 }
 
 bool ObjectBase::RayTest(const D3DXVECTOR3*, const D3DXVECTOR3*, float*) { return false; }
+
+bool ObjectBase::RayTestNormal(const D3DXVECTOR3* origin, D3DXVECTOR3* direction, float* outDistance) {
+    return RayTest(origin, direction, outDistance);
+}
 
 bool ObjectBase::RayTestPlaced(const D3DXMATRIX*, int, const D3DXVECTOR3*, float*) { return true; }
 
@@ -50,3 +54,11 @@ D3DXVECTOR3* ObjectBase::GetPosition() {
 void ObjectBase::AddCount(int n) { count += n; }
 
 void ObjectBase::TouchedBy(ObjectBase*) {}
+
+bool ObjectBase::BlocksSight(const D3DXVECTOR3&, const D3DXVECTOR3&) { return false; }
+
+float ObjectBase::Opacity() const {
+    // Faded all the way it still shows a trace, so that it does not seem to vanish.
+    constexpr float kFadeDepth = 0.8f;
+    return 1.0f - kFadeDepth * seeThrough;
+}

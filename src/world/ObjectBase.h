@@ -16,6 +16,8 @@ public:
     virtual bool OverlapsAt(const ObjectBase* other, const D3DXMATRIX* place);
     virtual bool Overlaps(const ObjectBase* other);
     virtual bool RayTest(const D3DXVECTOR3* origin, const D3DXVECTOR3* direction, float* outDistance);
+    // RayTest that, on a hit, writes the face's normal into direction where the object has faces.
+    virtual bool RayTestNormal(const D3DXVECTOR3* origin, D3DXVECTOR3* direction, float* outDistance);
     virtual bool RayTestPlaced(const D3DXMATRIX* place, int reserved, const D3DXVECTOR3* direction,
                                float* outDistance);
     virtual bool RayTestFrom(const D3DXMATRIX* from, const D3DXVECTOR3* direction, float* outDistance);
@@ -33,12 +35,18 @@ public:
     virtual void PlacedByHand() {}
     // Nothing behind it ever shows through: the play draws it first, without blending.
     virtual bool Opaque() const { return false; }
+    // Whether it stands between the eye and that point, hiding the point from the eye.
+    virtual bool BlocksSight(const D3DXVECTOR3& eye, const D3DXVECTOR3& point);
+    // The share of its colour it shows while the camera looks through it at the boy.
+    float Opacity() const;
 
     D3DXMATRIX world;
     float radius;
     std::uint32_t id;
     std::int32_t life;
     std::int32_t count;
+    // How far it has faded for the camera to see the boy through it: 0 solid, 1 as far as it goes.
+    float seeThrough;
 
 private:
     // GetPosition is not const (the boy refreshes his point); the sphere tests read others through it.

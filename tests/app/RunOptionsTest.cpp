@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,35 @@ TEST(RunOptions, HeadlessNeedsFramesOrAScript) {
         EXPECT_EQ(options.Parse(static_cast<int>(c.argv.size()), c.argv.data(), error), c.accepted) << c.argv.size();
         EXPECT_EQ(error.empty(), c.accepted) << error;
         EXPECT_TRUE(options.headless);
+    }
+}
+
+// Without them the settings choose; with them they hold for this run.
+TEST(RunOptions, SteeringAndHintsAreChosenOnTheCommandLine) {
+    const struct {
+        std::vector<const char*> argv;
+        bool ok;
+        std::optional<bool> cameraRelative;
+        std::optional<bool> hints;
+    } cases[] = {
+        {{"drizzleborne"}, true, std::nullopt, std::nullopt},
+        {{"drizzleborne", "--steering", "camera-relative"}, true, true, std::nullopt},
+        {{"drizzleborne", "--steering", "camera-relative", "--steering", "classic"}, true, false,
+         std::nullopt},
+        {{"drizzleborne", "--no-hints"}, true, std::nullopt, false},
+        {{"drizzleborne", "--steering", "sideways"}, false, std::nullopt, std::nullopt},
+        {{"drizzleborne", "--steering"}, false, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        std::string error;
+        EXPECT_EQ(options.Parse(static_cast<int>(c.argv.size()), c.argv.data(), error), c.ok) << c.argv.back();
+        if (!c.ok) {
+            EXPECT_NE(error.find("--steering"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(options.cameraRelativeSteering, c.cameraRelative) << c.argv.back();
+        EXPECT_EQ(options.hints, c.hints) << c.argv.back();
     }
 }
 

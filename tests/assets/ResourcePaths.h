@@ -20,7 +20,7 @@ inline const std::vector<PictureFile>& Pictures() {
         {"strikeWave.png", 256, 256},   {"ripples.png", 480, 480},     {"shadow.png", 64, 64},
         {"skylidPath.png", 256, 256},   {"thunderLight.png", 256, 256}, {"rain.png", 640, 640},
         {"blackRain.png", 640, 640},    {"fadeImage.png", 1280, 720},  {"gameOver.png", 1280, 200},
-        {"newNumber.png", 600, 80},
+        {"newNumber.png", 600, 80},     {"goalBeacon.png", 64, 512},
     };
     return list;
 }
@@ -53,7 +53,7 @@ inline const std::vector<std::string>& MeshPaths() {
         "Mesh/AreaObject/areaChanger.x", "Mesh/AreaObject/entranceMesh.x",
         "Mesh/Ground/Ground0.x", "Mesh/Ground/Ground1.x", "Mesh/Ground/Ground2.x",
         "Mesh/Ground/CollisionGround0.x", "Mesh/Ground/CollisionGround1.x", "Mesh/Ground/CollisionGround2.x",
-        "Mesh/Sky/Sky0.x", "Mesh/Sky/Sky1.x", "Mesh/Sky/Sky2.x",
+        "Mesh/Sky/Sky0.x", "Mesh/Sky/Sky1.x", "Mesh/Sky/Sky2.x", "Mesh/Sky/Sky3.x",
     };
     return list;
 }

@@ -97,26 +97,33 @@ TEST_F(CameraTest, FollowWithoutTargetLeavesTheCameraAlone) {
     EXPECT_TRUE(camera->world == before);
 }
 
-// A wall across the whole world at z = wallZ; records the rays it was asked about.
+// A wall across the whole world at z = wallZ, facing -z; records the first ray it was asked about
+// (the one from the target: the eye's own probes come after it).
 class Wall : public Velokit::SightBlocker {
 public:
     explicit Wall(float z) : wallZ(z) {}
-    bool NearestHit(const D3DXVECTOR3& from, const D3DXVECTOR3& direction, float* distance) const override {
-        origin = from;
-        ray = direction;
+    bool NearestHit(const D3DXVECTOR3& from, const D3DXVECTOR3& direction, float* distance,
+                    D3DXVECTOR3* normal) const override {
+        if (!asked) {
+            origin = from;
+            ray = direction;
+            asked = true;
+        }
         if (!present || direction.z == 0) return false;
         float t = (wallZ - from.z) / direction.z;
         if (t < 0) return false;
         *distance = t;
+        *normal = D3DXVECTOR3(0, 0, 1);
         return true;
     }
     float wallZ;
     bool present = true;
+    mutable bool asked = false;
     mutable D3DXVECTOR3 origin;
     mutable D3DXVECTOR3 ray;
 };
 
-TEST_F(CameraTest, AWallBetweenPullsTheEyeToJustInFrontOfIt) {
+TEST_F(CameraTest, AWallBetweenBringsTheEyeInAlongItsLineToTheTarget) {
     const D3DXVECTOR3 target(0, 0, 0);
     for (float wallZ : {-3.0f, -10.0f, -25.0f}) {
         Wall wall(wallZ);
@@ -125,10 +132,11 @@ TEST_F(CameraTest, AWallBetweenPullsTheEyeToJustInFrontOfIt) {
         camera->UpdateFollow(&target);
         SCOPED_TRACE(testing::Message() << "wall at z " << wallZ);
         EXPECT_TRUE(Near(wall.origin, target));
-        float h = (wallZ - target.z) / wall.ray.z;
-        EXPECT_NEAR(camera->pullIn, kOrbitDistance - h + 1, 1e-3f);
-        EXPECT_NEAR(InView(target).z, kOrbitAhead - camera->pullIn, 1e-3f) << "moved along its own axis";
-        EXPECT_GT(camera->Position().z, wallZ) << "the eye is on the boy's side of the wall";
+        EXPECT_GT(camera->pullIn, 0);
+        float distance = kOrbitDistance - camera->pullIn;
+        EXPECT_TRUE(Near(InView(target), kTargetInView * (distance / kOrbitDistance)))
+            << "the target stays where the orbit shows it, only nearer";
+        EXPECT_NEAR(camera->Position().z - wallZ, camera->Clearance(), 1e-3f) << "just clear of the wall";
     }
     camera->SetSightBlocker(nullptr);
 }
@@ -159,6 +167,32 @@ TEST_F(CameraTest, EyeGlidesBackOutOneUnitAFrameOnceTheWallIsGone) {
     EXPECT_GT(hit, 10);
     EXPECT_EQ(pullIns, (std::vector<float>{hit, hit, hit - 1, hit - 2, hit - 3, hit - 4}));
     camera->SetSightBlocker(nullptr);
+}
+
+TEST_F(CameraTest, TheClearanceReachesPastTheNearPlanesCorners) {
+    D3DXMatrixPerspectiveFovLH(&camera->projection, D3DX_PI / 3.0f, 1280.0f / 720.0f, 0.1f, 3000.0f);
+    // The corners of a near plane 0.1 ahead, 0.0577 up and 0.1026 across.
+    EXPECT_NEAR(camera->NearPlaneReach(), 0.1539f, 1e-3f);
+    EXPECT_GT(camera->Clearance(), camera->NearPlaneReach());
+}
+
+TEST_F(CameraTest, LookAlongFacesTheWayTheTargetFacesFromLowBehind) {
+    const struct {
+        D3DXVECTOR3 facing;
+        float yaw;
+    } cases[] = {{{0, 0, 1}, 0}, {{1, 0, 0}, 90}, {{0, 0.5f, -2}, 180}, {{-1, 0, -1}, 225}};
+    const D3DXVECTOR3 target(3, 4, 5);
+    for (const auto& c : cases) {
+        camera->pitch = 10;
+        camera->yaw = 123;
+        camera->pullIn = -40;
+        camera->LookAlong(c.facing);
+        EXPECT_NEAR(camera->yaw, c.yaw, 1e-3f);
+        EXPECT_EQ(camera->pitch, -30);
+        EXPECT_EQ(camera->pullIn, 0);
+        camera->UpdateFollow(&target);
+        EXPECT_TRUE(Near(Flat(camera->Forward()), Flat(c.facing)));
+    }
 }
 
 TEST_F(CameraTest, PullBackStepsAwayAndStopsAtItsLimit) {

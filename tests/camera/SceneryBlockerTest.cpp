@@ -67,7 +67,8 @@ TEST_F(Scenery, TheNearestObstacleBlocksAndOtherObjectsDoNot) {
         for (float z : c.obstacles) AddWall<ObstacleBase>(z);
         for (float z : c.characters) AddWall<CharacterBase>(z);
         float distance = -1;
-        EXPECT_EQ(SceneryBlocker::Instance().NearestHit(origin, back, &distance), c.hit) << c.name;
+        D3DXVECTOR3 normal;
+        EXPECT_EQ(SceneryBlocker::Instance().NearestHit(origin, back, &distance, &normal), c.hit) << c.name;
         if (c.hit) {
             EXPECT_FLOAT_EQ(distance, c.distance) << c.name;
         }
@@ -82,7 +83,7 @@ TEST_F(Scenery, TheGameCameraPullsInFrontOfTheNearestObstacle) {
     camera->UpdateFollow(&target);
     EXPECT_GT(camera->pullIn, 0);
     EXPECT_GT(camera->Position().z, -8) << "in front of the nearer wall";
-    EXPECT_LT(camera->Position().z, -4) << "and not much further in";
+    EXPECT_LT(camera->Position().z, -7) << "and not much further in";
 }
 
 }  // namespace

@@ -32,12 +32,13 @@ TEST(FullScreen, FitsThePictureIntoTheDesktopWithBlackBars) {
     for (const Screen& s : screens) {
         std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         std::string dir = e2e::ScratchDir("fullscreen-" + size);
+        // The play once its opening fade is done.
         e2e::WriteText(dir + "/in.txt", "10 press Return\n");
         std::string log;
         ASSERT_EQ(e2e::RunGame({"--fullscreen", "--no-pace", "--seed", "5", "--script", dir + "/in.txt",
-                                "--data", e2e::QuietStageData(dir), "--frames", "200", "--capture",
-                                "200:" + dir + "/picture.png",
-                                "--capture-window", "200:" + dir + "/window.png"},
+                                "--data", e2e::QuietStageData(dir), "--frames", "260", "--capture",
+                                "260:" + dir + "/picture.png",
+                                "--capture-window", "260:" + dir + "/window.png"},
                                &log, std::string(DRIZZLE_SOURCE_DIR) + "/tests/on-screen " + size),
                   0)
             << log;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -9,19 +10,18 @@
 
 namespace {
 
-// Three rain-men wait a little ahead of area 0's entrance; the boy walks back at them after every
-// knock so that his life runs out. Nothing else is in the area: its resting place would soak him
-// and leave him invincible, and a lone boy is thrown out of a rain-man's reach by the first ball.
-constexpr const char* kAmbush =
-    "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,0,17,-225,1\n"
-    "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,-8,17,-230,1\n"
-    "rainyMan,1,0,0,0,0,1,0,0,0,0,1,0,8,17,-230,1\n";
-
+// The committed stage played by someone who never swings the Skylid (tools/steer/steer.py
+// --neglect, steering camera-relative): he opens it against the tutorial's black rain, closes it
+// beyond and walks the path; the insects he cannot beat keep throwing him back among the rain-men
+// and under their clouds until his life is gone.
 constexpr unsigned kDead = 0x10;
+constexpr unsigned kActing = 0x2;
+constexpr unsigned kSkylidClosed = 0x1000;
+constexpr unsigned kSkylidOpen = 0x2000;
 // Enter must reach the title within this many frames: the blackout takes 50.
 constexpr int kEnterToTitle = 50;
-// A run of the ambush longer than this has lost its way.
-constexpr int kLongest = 6000;
+// A run longer than this has lost its way.
+constexpr int kLongest = 16000;
 
 // The first frame after `after` in which the script presses or holds Return; 0 if none.
 int ReturnAfter(const std::string& script, int after) {
@@ -52,17 +52,16 @@ protected:
     }
 };
 
-TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheTitle) {
+TEST_F(GameOverRun, NeverSwingingTheSkylidHeLosesAllLifeAndEnterGoesToTheTitle) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/gameover.txt");
     ASSERT_FALSE(script.empty());
-    std::string data = e2e::LinkedData(dir);
-    e2e::ReplaceText(data + "/Stage/Objects/objects0.txt", kAmbush);
+    const std::vector<std::string> steering = {"--steering", "camera-relative"};
 
     // Every frame's state from a run without drawing, which plays as a drawn one does.
     std::string log;
-    ASSERT_EQ(e2e::RunScript(dir, script, {}, kLongest, &log, {"--data", data, "--headless", "--state-log", dir + "/states"}),
-              0)
-        << log;
+    std::vector<std::string> headless = {"--headless", "--state-log", dir + "/states"};
+    headless.insert(headless.end(), steering.begin(), steering.end());
+    ASSERT_EQ(e2e::RunScript(dir, script, {}, kLongest, &log, headless), 0) << log;
     EXPECT_EQ(log.find("line skipped"), std::string::npos) << log;
     const std::vector<std::string> states = e2e::ReadLines(dir + "/states");
     ASSERT_EQ(states.size(), std::size_t(kLongest));
@@ -77,9 +76,12 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     double life = 100;
     int balls = 0;
     int drops = 0;
+    bool opened = false;
     for (int f = 2; f <= kLongest && death == 0; ++f) {
-        if (field(f, "scene") != 2) continue;
-        ASSERT_EQ(field(f, "area"), 0) << f;
+        if (field(f, "scene") != 2 || std::isnan(field(f, "life"))) continue;
+        auto bits = static_cast<unsigned>(field(f, "state"));
+        ASSERT_FALSE((bits & kActing) && (bits & kSkylidClosed)) << "he swung, frame " << f;
+        opened |= (bits & kSkylidOpen) != 0;
         double now = field(f, "life");
         double lost = life - now;
         // The last hit takes what is left.
@@ -95,8 +97,11 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
         }
     }
     ASSERT_GT(death, 0) << "he never died";
-    EXPECT_GE(balls, 7) << "the water balls did most of it";
-    EXPECT_GE(drops, 1);
+    EXPECT_TRUE(opened) << "he opened it against the black rain";
+    EXPECT_GE(field(death, "area"), 1) << "past the tutorial";
+    // With the Skylid closed the called clouds' rain wears him down, and the water balls help.
+    EXPECT_GE(drops, 20);
+    EXPECT_GE(balls, 1);
     EXPECT_TRUE(static_cast<unsigned>(field(death, "state")) & kDead) << state(death);
     EXPECT_TRUE(inGameOver(death)) << state(death);
     EXPECT_EQ(field(death, "control"), 0);
@@ -119,7 +124,10 @@ TEST_F(GameOverRun, LosingAllLifeDarkensTheScreenShowsGameOverAndEnterGoesToTheT
     // The picture: the play darkened behind the "Game Over" caption risen to the middle.
     const int before = death - 18;
     const int shown = death + 37;
-    std::vector<std::string> extra = {"--data", data};
+    // Drawn again up to the caption: the play's scene at a quarter of its size, which is all the
+    // darkening needs and spares the long walk's drawing; the caption is drawn at full size.
+    std::vector<std::string> extra = steering;
+    extra.insert(extra.end(), {"--render-scale", "0.25"});
     for (int f : {before, shown}) {
         extra.push_back("--capture");
         extra.push_back(std::to_string(f) + ":" + Capture(f));

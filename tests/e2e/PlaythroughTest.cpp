@@ -33,12 +33,26 @@ protected:
 constexpr int kStep = 10;
 // The script's last input is Enter on the result; the title is back well within this.
 constexpr int kAfterLastInput = 120;
-// A look at each area from behind the boy, this long after he arrives in it.
+// A look at each area from behind the boy, this long after he arrives in it; and one at the
+// last area just as he has come in, looking the way he goes.
 constexpr int kViewAfterArrival = 200;
+constexpr int kArrivalLook = 10;
 constexpr unsigned kSkylidOpen = 0x2000;
 constexpr unsigned kHoldsSkylid = 0xF000;
 constexpr unsigned kAtGoal = 0x20;
 const std::vector<std::string> kHunters = {"cloud", "rainyMan", "flyInsect"};
+
+// Warm, bright pixels in a rectangle: light, as the goal's column and the sun balls are.
+int WarmLight(const e2e::Picture& picture, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; y += 2) {
+        for (int x = left; x < right; x += 2) {
+            std::vector<int> p = picture.At(x, y);
+            n += p[0] > 200 && p[1] > 140 && p[0] > p[2] + 25 ? 1 : 0;
+        }
+    }
+    return n;
+}
 
 TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndBack) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/playthrough.txt");
@@ -102,9 +116,15 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
     EXPECT_GE(sun, 10) << "at least ten sun materials on the way";
     for (const std::string& kind : kHunters) EXPECT_GE(beaten[kind], 1) << "no " << kind << " was beaten";
     EXPECT_GE(life, 50) << "a careful run keeps most of his life";
+    // The hints come as he meets what they teach: the Skylid first, where the play begins, and
+    // by the last area the village's rain-men.
+    EXPECT_NE(State(arrival[0]).find("\"hintsShown\":[\"pickUp\""), std::string::npos) << State(arrival[0]);
+    EXPECT_NE(State(arrival[2]).find("\"guard\""), std::string::npos) << State(arrival[2]);
 
     // The same run drawn plays the same, frame by frame, and shows each area.
-    std::vector<std::string> captures = {"--digest", dir + "/drawn.digest"};
+    std::vector<std::string> captures = {"--digest", dir + "/drawn.digest", "--capture",
+                                         std::to_string(arrival[2] + kArrivalLook) + ":" +
+                                             Capture(arrival[2] + kArrivalLook)};
     std::map<int, int> views;  // area -> frame
     for (auto [area, frame] : arrival) {
         views[area] = frame + kViewAfterArrival;
@@ -126,6 +146,9 @@ TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndB
         EXPECT_GT(brightness, 30) << "the area is lit, not a dark screen: " << Capture(frame);
         EXPECT_LT(brightness, 225) << "the area shows, not a fade: " << Capture(frame);
     }
+    // From the start of the last area the goal's column of light stands over the hills ahead.
+    EXPECT_GT(WarmLight(Captured(arrival[2] + kArrivalLook), 440, 0, 840, 300), 150)
+        << "the goal's light: " << Capture(arrival[2] + kArrivalLook);
 
     // The last play frame is at the goal; the result tallies the light and grades the weather.
     EXPECT_EQ(Field(lastPlay, "area"), 2);

@@ -36,7 +36,7 @@ TEST_F(ScenesFlow, EnterOnTheTitleStartsThePlayIn189FramesWhateverElseIsPressed)
         EXPECT_EQ(Field(197, "scene"), 1) << script;
         EXPECT_EQ(Field(198, "scene"), 2) << script;
         EXPECT_NE(e2e::ReadText(State(198)).find("\"event\":\"GameStartEvent\""), std::string::npos) << script;
-        EXPECT_EQ(Field(198, "hud"), 2) << "the life bar and the sun counter";
+        EXPECT_EQ(Field(198, "hud"), 3) << "the life bar, the sun counter and the hint line";
         EXPECT_EQ(Field(198, "sunCount"), 0);
     }
 }

@@ -216,7 +216,7 @@ TEST_F(StageEditorTest, AreasAndSkiesStayWithinZeroToTwo) {
 
     ChooseType(StageEditor::SkyType);
     EXPECT_EQ(stage.skyNumber, 1);
-    const int up[] = {2, 2, 2}, down[] = {1, 0, 0, 0};
+    const int up[] = {2, 3, 3}, down[] = {2, 1, 0, 0};
     for (int sky : up) {
         Press({"X"});
         EXPECT_EQ(stage.skyNumber, sky);

@@ -232,6 +232,7 @@ TEST_F(Edges, UnderARoofOnlyTheFarCurtainsFallAndASmallSceneDrawsEveryOtherNearO
 }
 
 TEST_F(Edges, RainScrollsAThinBandRoundThePicture) {
+    GameContext::Instance().stage->weather = Weather{};
     struct Case {
         const char* name;
         RainBoard* rain;
@@ -259,6 +260,34 @@ TEST_F(Edges, RainScrollsAThinBandRoundThePicture) {
             EXPECT_LT(c.rain->scroll, 1.0f);
         }
     }
+}
+
+// The area's weather sets how thick the rain is and how fast it falls: a storm's faster fall
+// draws longer streaks, a drizzle's rain is fainter.
+TEST_F(Edges, TheWeatherSetsTheRainsOpacityAndFall) {
+    auto* rain = Make<RainBoard>();
+    rain->Initialize();
+    const struct {
+        const char* name;
+        float opacity, speed;
+        int alpha;
+    } cases[] = {{"plain", 1, 1, 255}, {"drizzle", 0.45f, 0.8f, 115}, {"storm", 0.7f, 1.35f, 179}};
+    for (const auto& c : cases) {
+        Weather weather;
+        weather.rainOpacity = c.opacity;
+        weather.rainSpeed = c.speed;
+        GameContext::Instance().stage->weather = weather;
+        float before = rain->scroll;
+        rain->Update();
+        const Velokit::BoardVertex* v = rain->board.vertices;
+        EXPECT_EQ(rain->board.alpha, c.alpha) << c.name;
+        EXPECT_EQ(v[0].color >> 24, static_cast<unsigned>(c.alpha)) << c.name;
+        EXPECT_NEAR(v[2].v - v[1].v, 0.005f * c.speed, 1e-5f) << c.name;
+        float fell = before - rain->scroll;
+        if (fell < 0) fell += 1;
+        EXPECT_NEAR(fell, 0.005f * c.speed, 1e-5f) << c.name;
+    }
+    GameContext::Instance().stage->weather = Weather{};
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST_F(RainFactory, OnlyTheExactNamesAndTheRainsOwnIdMakeRain) {
 }
 
 TEST_F(RainFactory, SpawnedRainIsReadyAndFalls) {
+    GameContext::Instance().stage->weather = Weather{};
     ObjectFactory::SpawnRain();
     ASSERT_EQ(Effects().size(), 1u);
     auto* rain = dynamic_cast<RainBoard*>(Effects()[0]);

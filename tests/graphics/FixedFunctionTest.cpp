@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "GraphicsFixture.h"
 #include "platform/D3DXTexture.h"
 
@@ -96,6 +98,39 @@ TEST_F(FixedFunction, AlphaTestDiscardsBelowTheReference) {
     EXPECT_TRUE(Near(At(640, 360), Rgba{0, 0, 255, 255})) << "alpha 0x80 is not greater";
     DrawBoard(0x81FF0000u);
     EXPECT_TRUE(Near(At(640, 360), Rgba{255, 0, 0, 255})) << ToString(At(640, 360));
+}
+
+// Linear fog by depth, as Direct3D's table fog: the board stands 10 ahead of the eye.
+TEST_F(FixedFunction, LinearFogFadesTowardItsColourWithDepth) {
+    Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    Device()->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    auto bits = [](float f) {
+        DWORD d;
+        std::memcpy(&d, &f, sizeof d);
+        return d;
+    };
+    const struct {
+        const char* name;
+        DWORD on, mode;
+        float start, end;
+        Rgba expected;
+    } cases[] = {
+        {"off", 0, D3DFOG_LINEAR, 0, 20, {255, 128, 0, 255}},
+        {"before its start", 1, D3DFOG_LINEAR, 20, 40, {255, 128, 0, 255}},
+        {"half way", 1, D3DFOG_LINEAR, 0, 20, {128, 128, 128, 255}},
+        {"past its end", 1, D3DFOG_LINEAR, 0, 8, {0, 128, 255, 255}},
+        {"another mode is not drawn", 1, D3DFOG_EXP, 0, 8, {255, 128, 0, 255}},
+    };
+    Device()->SetRenderState(D3DRS_FOGCOLOR, 0xFF0080FFu);
+    for (const auto& c : cases) {
+        Device()->SetRenderState(D3DRS_FOGENABLE, c.on);
+        Device()->SetRenderState(D3DRS_FOGTABLEMODE, c.mode);
+        Device()->SetRenderState(D3DRS_FOGSTART, bits(c.start));
+        Device()->SetRenderState(D3DRS_FOGEND, bits(c.end));
+        DrawBoard(0xFFFF8000u);
+        EXPECT_TRUE(Near(At(640, 360), c.expected, 3)) << c.name << ": " << ToString(At(640, 360));
+    }
+    Device()->SetRenderState(D3DRS_FOGENABLE, 0);
 }
 
 TEST_F(FixedFunction, FlatShadingTakesTheFirstVertexColour) {

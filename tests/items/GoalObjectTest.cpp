@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ItemStage.h"
+#include "effects/GoalBeacon.h"
 #include "effects/SunGrain.h"
 #include "items/GoalObject.h"
 #include "velokit/MatrixOps.h"
@@ -31,7 +32,15 @@ TEST_F(Goal, TheFactoryPlacesTheGoalInAWideSparkle) {
     EXPECT_GT(meshRadius, 0);
     EXPECT_EQ(goal->radius, 0.5f * meshRadius);
     EXPECT_EQ(ObjectFactory::NameOf(0x80400004), "goalObject") << "the editor saves it back";
-    auto* sparkle = static_cast<SunGrain*>(Objects().FindEffect(ObjectId::EffectGroup));
+    SunGrain* sparkle = nullptr;
+    GoalBeacon* beacon = nullptr;
+    for (ObjectBase* effect : Objects().GroupFor(ObjectId::EffectGroup)) {
+        if (auto* grains = dynamic_cast<SunGrain*>(effect)) sparkle = grains;
+        if (auto* column = dynamic_cast<GoalBeacon*>(effect)) beacon = column;
+    }
+    ASSERT_NE(beacon, nullptr) << "a column of light stands over it, seen from far off";
+    EXPECT_EQ(*beacon->GetPosition(), D3DXVECTOR3(0, 34, 240));
+    EXPECT_GE(beacon->board.vertices[0].y, 400.0f) << "tall enough to rise over the hills";
     ASSERT_NE(sparkle, nullptr);
     EXPECT_EQ(sparkle->spread, 30.0f);
     EXPECT_EQ(sparkle->grains.size(), 40u);

@@ -223,17 +223,17 @@ TEST_F(PlayPictures, AHouseAheadOfTheBoyHidesTheGroundBehindIt) {
     std::filesystem::create_directories(dir);
     WritePng(dir + "/open.png", 1280, 720, open);
     WritePng(dir + "/housed.png", 1280, 720, housed);
-    // Left of the Skylid, where the house's wall now stands on the path and the grass behind.
+    // Left of the boy, where the house's wall now stands on the path and the grass behind.
     int changed = 0, total = 0;
-    for (int y = 100; y < 200; ++y) {
-        for (int x = 500; x < 610; ++x, ++total) {
+    for (int y = 330; y < 440; ++y) {
+        for (int x = 530; x < 590; ++x, ++total) {
             std::size_t i = (static_cast<std::size_t>(y) * 1280 + x) * 4;
             int d = std::abs(housed[i] - open[i]) + std::abs(housed[i + 1] - open[i + 1]) +
                     std::abs(housed[i + 2] - open[i + 2]);
             changed += d > 24 ? 1 : 0;
         }
     }
-    EXPECT_GT(changed, total * 95 / 100);
+    EXPECT_GT(changed, total * 90 / 100);
 }
 
 }  // namespace

@@ -38,14 +38,14 @@ TEST_F(SceneLifecycle, EverySwitchEmptiesTheOldSceneBeforeTheNewOneFillsIt) {
     scenes.ChangeScene(2);
     ASSERT_EQ(scenes.Current()->SceneNumber(), 2);
     EXPECT_EQ(sunCount, 0) << "a play starts with nothing gathered";
-    EXPECT_EQ(hud.widgets.size(), 2u) << "the life bar and the sun counter";
+    EXPECT_EQ(hud.widgets.size(), 3u) << "the life bar, the sun counter and the hint line";
     EXPECT_EQ(slot.control, 1);
     EXPECT_STREQ(scenes.Current()->CurrentEvent()->Name(), "GameStartEvent");
 
     sunCount = 12;
     scenes.ChangeScene(2);  // a play event asking for a new play
     EXPECT_EQ(sunCount, 0);
-    EXPECT_EQ(hud.widgets.size(), 2u) << "the old play's widgets are gone, the new play's are there";
+    EXPECT_EQ(hud.widgets.size(), 3u) << "the old play's widgets are gone, the new play's are there";
 
     scenes.ChangeScene(1);
     EXPECT_EQ(scenes.Current()->SceneNumber(), 1);

@@ -32,7 +32,10 @@ TEST(FirstStageTest, ChangersLeadToEntrancesOfTheirAreas) {
         ASSERT_FALSE(text.empty()) << area;
         areas[area] = StageFile::ParseArea(text, StageFile::AreaPath(area), messages);
         EXPECT_EQ(messages.str(), "");
-        EXPECT_EQ(areas[area].skies, (std::vector<std::int32_t>{area}));
+        // Each area under a sky of its own: the meadow's drizzle, the village's steady rain, the
+        // hills' storm at dusk.
+        const std::int32_t skies[] = {0, 3, 2};
+        EXPECT_EQ(areas[area].skies, (std::vector<std::int32_t>{skies[area]}));
 
         std::vector<StageFile::ObjectRecord> objects =
             StageFile::ParseObjects(ReadData(StageFile::ObjectsPath(area)), "objects", messages, ObjectFactory::Knows)
@@ -98,6 +101,32 @@ TEST(FirstStageTest, EveryKindIsPlacedAndTheGoalIsInTheLastArea) {
     EXPECT_EQ(areasOf["goalObject"], std::vector<int>{2});
     EXPECT_EQ(areasOf["skylid"], std::vector<int>{0});
     EXPECT_GE(areasOf["sunMaterial"].size(), 15u) << "light enough for a good grade";
+}
+
+// Every area's sky brings a fog in its own colour, light enough at the far end of the area that
+// what stands there (a landmark, the goal's hills) still shows from the way in; each area's rain
+// and fog differ from the others'.
+TEST(FirstStageTest, EachAreasSkyBringsItsOwnFogThinEnoughToSeeAcrossTheArea) {
+    constexpr float kAcross = 460;  // from the way in to the far end of the path
+    std::vector<Weather> weathers;
+    for (int area = 0; area <= 2; ++area) {
+        std::ostringstream messages;
+        StageFile::AreaRecords records = StageFile::ParseArea(ReadData(StageFile::AreaPath(area)), "area", messages);
+        ASSERT_FALSE(records.skies.empty());
+        int sky = records.skies.back();
+        Weather weather = StageFile::ParseWeather(ReadData(StageFile::WeatherPath(sky)), "weather", messages);
+        EXPECT_EQ(messages.str(), "") << "sky " << sky;
+        ASSERT_TRUE(weather.fog) << "sky " << sky;
+        float seen = (weather.fogEnd - kAcross) / (weather.fogEnd - weather.fogStart);
+        EXPECT_GT(seen, 0.35f) << "sky " << sky << ": the far end is lost in the fog";
+        for (const Weather& other : weathers) {
+            D3DXVECTOR3 apart(weather.fogColor.r - other.fogColor.r, weather.fogColor.g - other.fogColor.g,
+                              weather.fogColor.b - other.fogColor.b);
+            EXPECT_GT(D3DXVec3Length(&apart), 0.05f) << "sky " << sky << " has another area's fog";
+            EXPECT_NE(weather.rainOpacity, other.rainOpacity) << "sky " << sky << " has another area's rain";
+        }
+        weathers.push_back(weather);
+    }
 }
 
 // A sun ball at its mesh's own size is a speck among the rain: the stage shows them larger.

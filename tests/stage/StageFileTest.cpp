@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -276,6 +277,54 @@ TEST(StageFileTest, WrittenFilesReadBackToSixDecimals) {
 TEST(StageFileTest, PathsFollowTheAreaNumber) {
     EXPECT_EQ(AreaPath(0), "Stage/Area/area0.txt");
     EXPECT_EQ(ObjectsPath(12), "Stage/Objects/objects12.txt");
+}
+
+}  // namespace
+
+namespace {
+
+// The weather a sky brings: what the file says, a broken line skipped with a message naming
+// it, and the plain weather for whatever the file leaves out.
+TEST(WeatherFileTest, FogRainAndLightAreReadAndBrokenLinesAreSkipped) {
+    const Weather plain;
+    const struct {
+        const char* name;
+        const char* text;
+        bool fog;
+        float fogEnd;
+        float rainOpacity;
+        float lightY;
+        int messages;
+    } cases[] = {
+        {"empty", "", false, 0, plain.rainOpacity, -1, 0},
+        {"all three", "fog,0.5,0.6,0.7,100,800\nrain,0.4,1.5\nlight,0.3,-0.8,0.5,0.5,0.4,0.3,0.6,0.6,0.7\n", true, 800, 0.4f,
+         -0.8f, 0},
+        {"only rain", "rain,0.2,0.7\n", false, 0, 0.2f, -1, 0},
+        {"too few fields", "fog,0.5,0.6,0.7,100\nrain,0.4,1.5\n", false, 0, 0.4f, -1, 1},
+        {"a colour past 1", "fog,1.5,0.6,0.7,100,800\n", false, 0, plain.rainOpacity, -1, 1},
+        {"no number", "rain,thick,1\n", false, 0, plain.rainOpacity, -1, 1},
+        {"a light from nowhere", "light,0,0,0,0.5,0.5,0.5,0.6,0.6,0.6\n", false, 0, plain.rainOpacity, -1, 1},
+        {"an unknown line is skipped too", "snow,1\nfog,0.1,0.1,0.1,0,50\n", true, 50, plain.rainOpacity, -1, 1},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream messages;
+        Weather weather = ParseWeather(c.text, "Weather9.txt", messages);
+        EXPECT_EQ(weather.fog, c.fog) << c.name;
+        EXPECT_FLOAT_EQ(weather.fogEnd, c.fogEnd) << c.name;
+        EXPECT_FLOAT_EQ(weather.rainOpacity, c.rainOpacity) << c.name;
+        EXPECT_FLOAT_EQ(weather.lightDirection.y, c.lightY) << c.name;
+        std::string said = messages.str();
+        int lines = static_cast<int>(std::count(said.begin(), said.end(), '\n'));
+        EXPECT_EQ(lines, c.messages) << c.name << ": " << said;
+        if (c.messages > 0) {
+            EXPECT_NE(said.find("Weather9.txt:1"), std::string::npos) << said;
+        }
+    }
+    EXPECT_EQ(WeatherPath(3), "Resources/Mesh/Sky/Weather3.txt");
+    std::ostringstream quiet;
+    Weather missing = ReadWeather("/nonexistent/Weather7.txt", quiet);
+    EXPECT_FALSE(missing.fog) << "a sky without its file has the plain weather";
+    EXPECT_EQ(quiet.str(), "") << "and says nothing";
 }
 
 }  // namespace

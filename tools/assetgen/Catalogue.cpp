@@ -25,11 +25,13 @@ std::vector<MeshEntry> StaticMeshes() {
         {"Mesh/AreaObject/areaChanger.x", MakeAreaChanger},
         {"Mesh/AreaObject/entranceMesh.x", MakeEntranceMarker},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kAreas; ++i) {
         std::string n = std::to_string(i);
         list.push_back({"Mesh/Ground/Ground" + n + ".x", [i] { return MakeGround(i).ground; }});
         list.push_back({"Mesh/Ground/CollisionGround" + n + ".x", [i] { return MakeGround(i).collision; }});
-        list.push_back({"Mesh/Sky/Sky" + n + ".x", [i] { return MakeSky(i); }});
+    }
+    for (int i = 0; i < kSkies; ++i) {
+        list.push_back({"Mesh/Sky/Sky" + std::to_string(i) + ".x", [i] { return MakeSky(i); }});
     }
     return list;
 }

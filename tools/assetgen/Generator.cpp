@@ -11,6 +11,7 @@
 #include "CubeMap.h"
 #include "Parallel.h"
 #include "Sounds.h"
+#include "Terrain.h"
 #include "Textures.h"
 #include "XWriter.h"
 
@@ -67,6 +68,9 @@ void GenerateResources(const std::string& outDir) {
     }
     for (const TextureSpec& t : ScreenAndEffectTextures()) {
         jobs.push_back([&, t] { WriteCanvas(root / "Texture" / t.name, t.paint(t)); });
+    }
+    for (int sky = 0; sky < kSkies; ++sky) {
+        jobs.push_back([&, sky] { WriteText(root / "Mesh" / "Sky" / ("Weather" + std::to_string(sky) + ".txt"), SkyWeather(sky)); });
     }
     jobs.push_back([&] {
         std::vector<std::uint8_t> dds = CubeMapBytes(128);

@@ -24,6 +24,17 @@ constexpr Rgba kStone{0.56f, 0.58f, 0.60f, 1};
 constexpr Rgba kGrass{0.40f, 0.55f, 0.45f, 1};
 constexpr Rgba kFir{0.22f, 0.40f, 0.38f, 1};
 constexpr Rgba kPath{0.62f, 0.60f, 0.56f, 1};
+// Each area's own ground: the meadow's fresh grass, the village's lawns and cobbles, the
+// storm hills' heather and wet slate under dark firs and dead wood.
+constexpr Rgba kMeadow{0.55f, 0.68f, 0.42f, 1};
+constexpr Rgba kLeaves{0.38f, 0.55f, 0.33f, 1};
+constexpr Rgba kLawn{0.34f, 0.50f, 0.38f, 1};
+constexpr Rgba kCobble{0.60f, 0.58f, 0.56f, 1};
+constexpr Rgba kHeather{0.47f, 0.42f, 0.36f, 1};
+constexpr Rgba kHillPath{0.50f, 0.47f, 0.45f, 1};
+constexpr Rgba kWetRock{0.34f, 0.36f, 0.42f, 1};
+constexpr Rgba kDuskFir{0.16f, 0.27f, 0.29f, 1};
+constexpr Rgba kDeadWood{0.38f, 0.33f, 0.30f, 1};
 // The Skylid's cloth takes its sky blue and warm rim from its texture.
 constexpr Rgba kCanopyCloth{0.95f, 0.95f, 0.95f, 1};
 constexpr Rgba kRainBody{0.50f, 0.60f, 0.74f, 1};

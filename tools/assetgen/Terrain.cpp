@@ -7,6 +7,7 @@
 
 #include "Noise.h"
 #include "Palette.h"
+#include "Scenery.h"
 
 namespace {
 
@@ -27,6 +28,30 @@ struct Hill {
     float x, z, r, h;
 };
 
+// A cobbled round on the path, paved as the path is; a plot keeps it flat.
+struct Square {
+    float x, z, r;
+};
+
+// A fence beside a stretch of the path (from path point `stretch` to the next), from t0 to t1
+// of its length, `side` (+1 right, -1 left, seen walking on) its distance off the middle.
+struct FenceRun {
+    int stretch;
+    float t0, t1, side;
+};
+
+struct Landmark {
+    enum Kind { Windmill, BellTower, Stone } kind;
+    float x, z, size;
+};
+
+// What the area is made of and what grows on it.
+struct AreaLook {
+    Material grass, path, rock;
+    SceneryMix mix;
+    Rgba needles;
+};
+
 struct AreaPlan {
     std::vector<PathPoint> path;
     std::vector<Plot> plots;  // flat spots for buildings and the goal
@@ -34,34 +59,73 @@ struct AreaPlan {
     std::vector<Hill> hills;
     float roughness;  // height of the rolling noise hills
     std::uint32_t seed;
+    std::vector<Square> squares;
+    std::vector<FenceRun> fences;
+    std::vector<Landmark> landmarks;
 };
 
 // The entrance of every area is at (0, 0, -260) facing +Z; the way on is at (0, h, 262).
 const AreaPlan& Plan(int area) {
     static const AreaPlan plans[3] = {
+        // The meadow: a windmill on the hill to the north-west, seen from the shelter.
         {{{0, -290, 0}, {0, -230, 0}, {-55, -150, 2}, {-45, -60, 4}, {40, 20, 6}, {55, 110, 8},
           {10, 190, 10}, {0, 250, 10}, {0, 290, 10}},
          {{80, -170, 30, 0.084881f}, {-115, 40, 30, 4.300917f}, {125, 150, 30, 8.011869f}},
          {{25, -245, 25, -195}, {-95, -110, -90, -25}, {85, 55, 95, 135}},
          {{-170, -200, 90, 35}, {190, -40, 110, 45}, {-180, 180, 100, 40}},
          22,
-         11},
+         11,
+         {},
+         {},
+         {{Landmark::Windmill, -150, 175, 1.5f}}},
+        // The village: fences along the way in and on beyond the square (none beside it, where a
+        // soaked boy running for a roof would be caught between a fence and a cottage), a cobbled
+        // square among its houses where the path turns north, and the bell tower over the roofs.
         {{{0, -290, 0}, {0, -235, 0}, {-150, -170, 6}, {-210, -20, 14}, {-150, 140, 22},
           {-40, 220, 28}, {0, 255, 30}, {0, 290, 30}},
-         {{-60, -110, 30, 3.844715f}, {-100, 60, 28, 19.315068f}, {150, -190, 30, 0}},
+         {{-60, -110, 30, 3.844715f}, {-100, 60, 28, 19.315068f}, {150, -190, 30, 0}, {-150, -170, 26, 6},
+          {-190, -215, 22, 6}, {-112, -212, 22, 6}, {-200, -140, 22, 6}},
          {{-245, -80, -240, 40}, {30, 248, 75, 246}},
          {{60, 0, 160, 70}, {200, 210, 80, 40}},
          18,
-         23},
+         23,
+         {{-150, -170, 24}},
+         {{1, 0.12f, 0.3f, 13}, {1, 0.12f, 0.3f, -13}, {1, 0.4f, 0.55f, 13}, {1, 0.4f, 0.55f, -13},
+          {2, 0.5f, 0.65f, 13}, {2, 0.5f, 0.65f, -13}},
+         {{Landmark::BellTower, -118, -45, 1}}},
+        // The storm hills: two great stones flank the goal on its plateau.
         {{{0, -290, 0}, {0, -235, 0}, {70, -160, 8}, {-60, -60, 16}, {60, 40, 24}, {-30, 130, 32},
           {0, 200, 40}, {0, 240, 40}},
          {{0, 240, 45, 40}, {-130, -180, 28, 15.137546f}, {140, -40, 28, 24}},
          {{-160, -100, -45, -112}, {45, -5, 160, 2}, {-160, 80, -70, 92}},
          {{-200, 60, 110, 50}, {200, 150, 90, 50}, {190, -210, 90, 35}},
          26,
-         37},
+         37,
+         {},
+         {},
+         {{Landmark::Stone, -34, 252, 1.9f}, {Landmark::Stone, 34, 252, 1.9f}}},
     };
     return plans[area];
+}
+
+const AreaLook& Look(int area) {
+    static const AreaLook looks[3] = {
+        // A meadow in a drizzle: fresh grass full of flowers, leafy trees among the firs.
+        {Mat({1, 1, 1, 1}, "meadow.png", 16), Mat(Palette::kPath, "path.png", 24), Mat(Palette::kStone, "rock.png", 16),
+         {20, 22, 0, 14, 0, 11}, Palette::kFir},
+        // A village in steady rain: trimmed lawns, cobbles, garden trees.
+        {Mat({1, 1, 1, 1}, "lawn.png", 16), Mat(Palette::kCobble, "cobbles.png", 20), Mat(Palette::kStone, "rock.png", 16),
+         {14, 24, 0, 8, 0, 23}, Palette::kFir},
+        // Storm hills at dusk: heather, wet slate that shines, dark firs, dead trees and old stones.
+        {Mat({1, 1, 1, 1}, "heather.png", 12), Mat(Palette::kHillPath, "path.png", 24),
+         [] {
+             Material rock = Mat(Palette::kWetRock, "wetRock.png", 40);
+             rock.specular = {0.7f, 0.7f, 0.75f};
+             return rock;
+         }(),
+         {16, 0, 14, 26, 9, 37}, Palette::kDuskFir},
+    };
+    return looks[area];
 }
 
 // Distance to the path, and the path's height as seen from here: each stretch's height at
@@ -143,50 +207,73 @@ void AddWall(MeshBuilder& b, const AreaPlan& plan, const Wall& w, int stone) {
     b.Box({len + 1, 1, 4}, stone, Mat4::Translation({0, (top - bottom) * 0.5f, 0}) * place);
 }
 
+// Where a fence run starts and ends on the ground plan.
+std::array<float, 4> FenceEnds(const AreaPlan& plan, const FenceRun& f) {
+    const PathPoint& a = plan.path[static_cast<std::size_t>(f.stretch)];
+    const PathPoint& b = plan.path[static_cast<std::size_t>(f.stretch) + 1];
+    float dx = b.x - a.x, dz = b.z - a.z;
+    float len = std::hypot(dx, dz);
+    // Right of the way on, seen from above with +z ahead.
+    float rx = dz / len * f.side, rz = -dx / len * f.side;
+    return {a.x + dx * f.t0 + rx, a.z + dz * f.t0 + rz, a.x + dx * f.t1 + rx, a.z + dz * f.t1 + rz};
+}
+
+float SegmentDistance(float x, float z, const std::array<float, 4>& s) {
+    float dx = s[2] - s[0], dz = s[3] - s[1];
+    float t = std::clamp(((x - s[0]) * dx + (z - s[1]) * dz) / (dx * dx + dz * dz), 0.0f, 1.0f);
+    return std::hypot(s[0] + dx * t - x, s[1] + dz * t - z);
+}
+
 bool KeepsClear(const AreaPlan& plan, float x, float z, float margin) {
     if (NearestPath(plan, x, z).first < kPathHalfWidth + margin) return false;
     for (const Plot& p : plan.plots) {
         if (PortableMath::Hypot(x - p.x, z - p.z) < p.r + margin) return false;
     }
+    for (const Square& s : plan.squares) {
+        if (std::hypot(x - s.x, z - s.z) < s.r + margin) return false;
+    }
+    for (const FenceRun& f : plan.fences) {
+        if (SegmentDistance(x, z, FenceEnds(plan, f)) < margin + 2) return false;
+    }
+    for (const Landmark& l : plan.landmarks) {
+        if (std::hypot(x - l.x, z - l.z) < 12 * l.size + margin) return false;
+    }
     // Where the boy arrives and leaves.
     return PortableMath::Hypot(x, z + 260) > 40 + margin && PortableMath::Hypot(x, z - 262) > 40 + margin;
 }
 
-// Faceted fir trees and boulders away from the path, the plots and the rim.
-void AddScenery(MeshBuilder& b, const AreaPlan& plan, int bark, int needles, int boulder) {
-    Random r(plan.seed * 7919U + 3U);
-    int trees = 0, rocks = 0;
-    for (int attempt = 0; attempt < 2000 && (trees < 45 || rocks < 18); ++attempt) {
-        float x = r.Range(-235, 235), z = r.Range(-235, 235);
-        float size = r.Range(0.8f, 1.4f);
-        float turn = r.Range(0, 2 * kPi);
-        bool tree = trees < 45 && (rocks >= 18 || r.Unit() < 0.7f);
-        if (!KeepsClear(plan, x, z, tree ? 12 * size : 6 * size)) continue;
-        float h = Height(plan, x, z);
-        float slope = std::fabs(Height(plan, x + 4, z) - Height(plan, x - 4, z)) +
-                      std::fabs(Height(plan, x, z + 4) - Height(plan, x, z - 4));
-        if (slope > 6) continue;  // not on the cliffs
-        Mat4 place = Mat4::RotationAxis({0, 1, 0}, turn) * Mat4::Translation({x, h, z});
-        if (tree) {
-            b.Lathe({{1.3f * size, -2}, {1.0f * size, 7 * size}, {0, 7.2f * size}}, 6, bark, false, place);
-            for (int k = 0; k < 3; ++k) {
-                float base = (5 + 4.5f * static_cast<float>(k)) * size;
-                float radius = (7.5f - 1.8f * static_cast<float>(k)) * size;
-                b.Lathe({{0, base - 0.5f}, {radius, base}, {0, base + 9 * size}}, 7, needles, false, place);
-            }
-            ++trees;
-        } else {
-            b.Sphere(3.5f * size, 7, 4, boulder,
-                     Mat4::Scaling({1.3f, 0.75f, 1}) * place * Mat4::Translation({0, 0.5f * size, 0}), 0, false);
-            ++rocks;
+// The props, the fences and the landmark of the area, all part of its ground.
+void AddScenery(MeshBuilder& b, const AreaPlan& plan, const AreaLook& look, const SceneryMaterials& m) {
+    HeightAt height = [&plan](float x, float z) { return Height(plan, x, z); };
+    AddScattered(b, look.mix, m, height, [&plan](float x, float z, float margin) { return KeepsClear(plan, x, z, margin); });
+    for (const FenceRun& f : plan.fences) {
+        std::array<float, 4> e = FenceEnds(plan, f);
+        AddFence(b, m, height, e[0], e[1], e[2], e[3]);
+    }
+    for (const Landmark& l : plan.landmarks) {
+        // Turned toward where the boy comes in, so that he sees its face.
+        Vec3 facing = Normalize(Vec3{-l.x, 0, -260 - l.z});
+        switch (l.kind) {
+        case Landmark::Windmill:
+            AddWindmill(b, m, height, l.x, l.z, l.size, facing);
+            break;
+        case Landmark::BellTower:
+            AddBellTower(b, m, height, l.x, l.z, l.size, facing);
+            break;
+        case Landmark::Stone:
+            AddStandingStone(b, m, height, l.x, l.z, l.size, std::atan2(facing.x, facing.z));
+            break;
         }
     }
 }
 
-
 // How far inside the path's edge a point lies (negative outside): the path's faces are
 // those where this is positive.
-float PathSide(const AreaPlan& plan, Vec3 p) { return kPathHalfWidth + 1.5f - NearestPath(plan, p.x, p.z).first; }
+float PathSide(const AreaPlan& plan, Vec3 p) {
+    float side = kPathHalfWidth + 1.5f - NearestPath(plan, p.x, p.z).first;
+    for (const Square& s : plan.squares) side = std::max(side, s.r - std::hypot(p.x - s.x, p.z - s.z));
+    return side;
+}
 
 // Where the path's edge crosses the grid edge a-b, found on the straight edge so the cut
 // stays in the ground's own faces; shared by the two faces of the edge.
@@ -262,10 +349,11 @@ float GroundHeight(int area, float x, float z) { return Height(Plan(area), x, z)
 
 GroundPair MakeGround(int area) {
     const AreaPlan& plan = Plan(area);
+    const AreaLook& look = Look(area);
     MeshBuilder b;
-    int grass = b.AddMaterial(Mat(Palette::kGrass, "grass.png", 16));
-    int path = b.AddMaterial(Mat(Palette::kPath, "path.png", 24));
-    int rock = b.AddMaterial(Mat(Palette::kStone, "rock.png", 16));
+    int grass = b.AddMaterial(look.grass);
+    int path = b.AddMaterial(look.path);
+    int rock = b.AddMaterial(look.rock);
     int stone = b.AddMaterial(Mat(Palette::kStone, "stone.png", 16));
     b.BeginPart(grass);
     for (int j = 0; j <= kCells; ++j) {
@@ -315,8 +403,16 @@ GroundPair MakeGround(int area) {
     for (const Wall& w : plan.walls) {
         AddWall(b, plan, w, stone);
     }
-    AddScenery(b, plan, b.AddMaterial(Mat(Palette::kWood, "bark.png", 8)),
-               b.AddMaterial(Mat(Palette::kFir, "needles.png", 8)), rock);
+    SceneryMaterials m{b.AddMaterial(Mat(Palette::kWood, "bark.png", 8)),
+                       b.AddMaterial(Mat(look.needles, "needles.png", 8)),
+                       b.AddMaterial(Mat(Palette::kLeaves, "leaves.png", 8)),
+                       b.AddMaterial(Mat(Palette::kDeadWood, "bark.png", 8)),
+                       rock,
+                       stone,
+                       b.AddMaterial(Mat(Palette::kPlaster, "houseWall.png")),
+                       b.AddMaterial(Mat(Palette::kRoof, "houseRoof.png")),
+                       b.AddMaterial(Mat(Palette::kWood, "houseWood.png"))};
+    AddScenery(b, plan, look, m);
     GroundPair pair;
     pair.ground = b.mesh;
     pair.collision = b.mesh;
@@ -340,4 +436,16 @@ Mesh MakeSky(int number) {
     b.Lathe(profile, 32, sky, true, Mat4{});
     b.FlipAll();
     return b.mesh;
+}
+
+std::string SkyWeather(int number) {
+    // The fog takes the colour of the sky's horizon as the game draws it, so that the far hills
+    // fade into the sky; the light matches the hour.
+    static const char* const weathers[kSkies] = {
+        "fog,0.640,0.670,0.730,150,950\nrain,0.6,1\nlight,0,-1,0,0.5,0.5,0.5,0.65,0.65,0.65\n",
+        "fog,0.860,0.800,0.700,300,1600\nrain,0.5,1\nlight,0,-1,0,0.5,0.5,0.5,0.65,0.65,0.65\n",
+        "fog,0.330,0.290,0.360,90,900\nrain,0.8,1.35\nlight,0.35,-0.55,0.75,0.55,0.42,0.34,0.42,0.41,0.50\n",
+        "fog,0.520,0.555,0.620,110,800\nrain,0.7,1\nlight,0.1,-1,0.2,0.46,0.47,0.5,0.58,0.59,0.62\n",
+    };
+    return weathers[number];
 }

@@ -364,6 +364,61 @@ Canvas Detail(int size, std::uint32_t seed, float scale, float depth,
     return c;
 }
 
+// The goal's column of light: a warm white core in a golden haze, strongest at its foot and
+// thinning out into the sky above.
+Canvas Beacon(const TextureSpec& s) {
+    Canvas c(s.width, s.height);
+    c.Shade([](float u, float v) {
+        float across = (u - 0.5f) * 2;
+        float core = std::exp(-across * across * 30);
+        float haze = std::exp(-across * across * 4) * (1 - across * across);
+        float rise = std::pow(v, 1.6f) * Smoothstep(1.0f, 0.94f, v) + 0.5f * Smoothstep(0.94f, 1.0f, v);
+        Rgba colour = Mix({1.0f, 0.72f, 0.32f, 1}, {1.0f, 0.97f, 0.86f, 1}, core);
+        return WithAlpha(colour, Clamp01((core * 0.8f + haze * 0.45f) * rise));
+    });
+    return c;
+}
+
+// Ground that shows its own colours (the material is white): two tones of a grass mixed by
+// noise, and specks of colour sprinkled over it, wrapped round the edges so the tiles meet.
+Canvas Turf(int size, std::uint32_t seed, Rgba dark, Rgba light, const std::vector<Rgba>& specks, int count,
+            float speckSize) {
+    Canvas c(size, size);
+    c.Shade([&](float u, float v) {
+        float n = Fbm(u * 8, v * 8, seed, 4, 8);
+        return Mix(dark, light, Clamp01(n * 1.4f - 0.2f));
+    });
+    Random r(seed * 31U + 7U);
+    float s = static_cast<float>(size);
+    for (int i = 0; i < count && !specks.empty(); ++i) {
+        float x = r.Range(0, s), y = r.Range(0, s);
+        float radius = speckSize * r.Range(0.7f, 1.3f);
+        Rgba colour = specks[r.Next() % specks.size()];
+        for (float dx : {-s, 0.0f, s}) {
+            for (float dy : {-s, 0.0f, s}) c.Spot(x + dx, y + dy, radius, colour, 0.6f);
+        }
+    }
+    return c;
+}
+
+// Rounded stones in rows, light grey, with dark joints; every row shifted by half a stone.
+Canvas Cobbles(int size) {
+    Canvas c(size, size);
+    constexpr int kRows = 8;
+    c.Shade([](float u, float v) {
+        float row = std::floor(v * kRows);
+        float x = u * kRows + (static_cast<int>(row) % 2 == 0 ? 0.0f : 0.5f);
+        float cell = std::floor(x);
+        float fx = x - cell, fy = v * kRows - row;
+        float edge = std::min({fx, 1 - fx, fy, 1 - fy});
+        float joint = Smoothstep(0.04f, 0.14f, edge);
+        float tone = 0.8f + 0.2f * Lattice(static_cast<int>(cell) % kRows, static_cast<int>(row), 41);
+        float k = (0.45f + (tone - 0.45f) * joint) * (0.92f + 0.08f * Fbm(u * 16, v * 16, 42, 2, 16));
+        return Rgba{k, k, k, 1};
+    });
+    return c;
+}
+
 }  // namespace
 
 std::vector<TextureSpec> ScreenAndEffectTextures() {
@@ -400,6 +455,7 @@ std::vector<TextureSpec> ScreenAndEffectTextures() {
         {"lifeBarBlue.png", 284, 24, [](const TextureSpec& s) { return LifeBar(s, {0.55f, 0.85f, 1.0f, 1}, {0.15f, 0.4f, 0.8f, 1}); }},
         {"newNumber.png", 600, 80, Digits},
         {"sunMark.png", 72, 72, SunMark},
+        {"goalBeacon.png", 64, 512, Beacon},
     };
 }
 
@@ -444,6 +500,20 @@ bool PaintMaterialTexture(const std::string& name, Canvas& out) {
              return (std::fmod(v * 6, 1.0f) < 0.07f || x < 0.04f) ? 0.6f : 1.0f; }); }},
         {"rock.png", [] { return Detail(128, 10, 8, 0.45f, nullptr); }},
         {"grass.png", [] { return Detail(128, 11, 16, 0.3f, nullptr); }},
+        {"meadow.png", [] {
+             return Turf(128, 17, {0.40f, 0.55f, 0.30f, 1}, {0.62f, 0.74f, 0.44f, 1},
+                         {{0.96f, 0.95f, 0.88f, 1}, {1.0f, 0.86f, 0.38f, 1}, {0.94f, 0.68f, 0.78f, 1}}, 34, 1.8f);
+         }},
+        {"lawn.png", [] { return Turf(128, 18, {0.28f, 0.44f, 0.32f, 1}, {0.40f, 0.56f, 0.40f, 1}, {}, 0, 0); }},
+        {"heather.png", [] {
+             return Turf(128, 19, {0.36f, 0.34f, 0.27f, 1}, {0.50f, 0.44f, 0.34f, 1},
+                         {{0.52f, 0.36f, 0.50f, 1}, {0.44f, 0.30f, 0.44f, 1}, {0.24f, 0.22f, 0.18f, 1}}, 90, 1.4f);
+         }},
+        {"cobbles.png", [] { return Cobbles(128); }},
+        {"wetRock.png", [] { return Detail(128, 20, 8, 0.5f, [](float u, float v) {
+             // Dark runs of water down the slate.
+             return 0.8f + 0.2f * std::fabs(std::sin((u * 9 + 0.3f * std::sin(v * 2 * kPi * 2)) * kPi)); }); }},
+        {"leaves.png", [] { return Detail(64, 21, 8, 0.45f, nullptr); }},
         {"bark.png", [] { return Detail(64, 15, 4, 0.3f, [](float u, float) { return 0.8f + 0.2f * std::sin(u * 2 * kPi * 6); }); }},
         {"needles.png", [] { return Detail(64, 16, 8, 0.35f, [](float, float v) { return 0.85f + 0.15f * std::fmod(v * 5, 1.0f); }); }},
         {"path.png", [] { return Detail(128, 12, 32, 0.35f, nullptr); }},
@@ -456,7 +526,10 @@ bool PaintMaterialTexture(const std::string& name, Canvas& out) {
          }},
         {"sky0.png", [] { return Sky(512, 256, {0.38f, 0.44f, 0.56f, 1}, {0.64f, 0.68f, 0.76f, 1}, {0.6f, 0.63f, 0.7f, 1}, 0.6f, 21, {1, 0.85f, 0.6f, 0.35f}, 0.3f); }},
         {"sky1.png", [] { return Sky(512, 256, {0.38f, 0.58f, 0.82f, 1}, {0.92f, 0.82f, 0.66f, 1}, {0.9f, 0.9f, 0.92f, 1}, 0.35f, 22, {1, 0.8f, 0.45f, 0.6f}, 0.5f); }},
-        {"sky2.png", [] { return Sky(512, 256, {0.22f, 0.26f, 0.34f, 1}, {0.45f, 0.48f, 0.55f, 1}, {0.3f, 0.32f, 0.38f, 1}, 0.75f, 23, {0.7f, 0.72f, 0.85f, 0.2f}, 0.7f); }},
+        // A storm at dusk: a dark violet sky over an ember of sunset low behind the hills.
+        {"sky2.png", [] { return Sky(512, 256, {0.16f, 0.15f, 0.26f, 1}, {0.56f, 0.38f, 0.38f, 1}, {0.24f, 0.22f, 0.30f, 1}, 0.8f, 23, {1.0f, 0.52f, 0.26f, 0.85f}, 0.25f); }},
+        // Steady rain: a low, even grey with hardly a break.
+        {"sky3.png", [] { return Sky(512, 256, {0.30f, 0.34f, 0.43f, 1}, {0.55f, 0.58f, 0.65f, 1}, {0.44f, 0.47f, 0.54f, 1}, 0.85f, 24, {0.8f, 0.82f, 0.9f, 0.1f}, 0.3f); }},
     };
     auto it = materials.find(name);
     if (it == materials.end()) {

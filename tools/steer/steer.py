@@ -8,11 +8,12 @@ goal and the result screen back to the title. The recording replays with
 
     tools/steer/steer.py build/drizzleborne data tests/e2e/playthrough.txt
 
-With --ambush it walks the boy at the nearest rain-man again and again until his life runs
-out, then presses Enter on the game-over screen; over a data folder whose area 0 holds only
-the end-to-end game-over run's three rain-men, that makes its input:
+With --neglect it plays as a player who never swings the Skylid: he opens it where the
+tutorial's black rain makes him and closes it beyond, walks each area's path and nothing else;
+the insects he never beats keep throwing him back among the rain-men and under their clouds
+until they have taken his life; then it presses Enter on the game-over screen. That is the input of the end-to-end game-over run:
 
-    tools/steer/steer.py --ambush build/drizzleborne DATA tests/e2e/gameover.txt
+    tools/steer/steer.py --neglect build/drizzleborne data tests/e2e/gameover.txt
 """
 import json
 import math
@@ -25,14 +26,13 @@ import time
 
 # Each area's way from its entrance to where it leads on (the changer or the goal).
 ROUTES = {
-    0: [(0, -238), (0, -230), (-55, -150), (-45, -60), (40, 20), (55, 110), (10, 190), (0, 250), (0, 292)],
+    0: [(-10, -244), (0, -230), (-55, -150), (-45, -60), (40, 20), (55, 110), (10, 190), (0, 250), (0, 292)],
     1: [(0, -235), (-150, -170), (-210, -20), (-150, 140), (-40, 220), (0, 255), (0, 292)],
     2: [(0, -235), (70, -160), (-60, -60), (60, 40), (-30, 130), (0, 200), (0, 240)],
 }
 HUNTERS = ("cloud", "rainyMan", "flyInsect")
-LAST_FRAME = 9000
+LAST_FRAME = 16000
 ENOUGH_LIGHT = 14  # past this the sun materials off the way are left
-THROW_REACH = 22  # the ambushed boy waits this near a rain-man for its water ball
 
 
 def wrap(angle):
@@ -54,10 +54,35 @@ class Keys:
         self.down = set(wanted)
 
 
-class Pilot:
+class RouteFollower:
+    """Walks an area's route leg by leg and notices when the boy is stuck against something."""
+
+    UNSTICK = 40  # frames spent getting loose
+
     def __init__(self):
         self.area = -1
         self.leg = 0
+        self.last_pos = None
+        self.stuck_since = 0
+        self.unstick_until = 0
+
+    def follow(self, f, px, pz):
+        """Moves on to the next leg once near this one; True while getting loose."""
+        route = ROUTES[self.area]
+        while self.leg < len(route) - 1 and math.hypot(route[self.leg][0] - px, route[self.leg][1] - pz) < 10:
+            self.leg += 1
+        if self.last_pos is None or math.hypot(px - self.last_pos[0], pz - self.last_pos[1]) > 4:
+            self.last_pos = (px, pz)
+            self.stuck_since = f
+        elif f - self.stuck_since > 90:
+            self.unstick_until = f + self.UNSTICK
+            self.stuck_since = f
+        return f < self.unstick_until
+
+
+class Pilot(RouteFollower):
+    def __init__(self):
+        super().__init__()
         self.started = False
         self.pressed = {}  # key -> frame it was last tapped
         self.defeated = set()
@@ -65,9 +90,6 @@ class Pilot:
         self.skipped_suns = []
         self.sun_target = None
         self.sun_since = 0
-        self.last_pos = None
-        self.stuck_since = 0
-        self.unstick_until = 0
 
     def tap(self, frame, key, gap=12):
         if frame - self.pressed.get(key, -999) < gap:
@@ -171,19 +193,11 @@ class Pilot:
                     self.sun_target = near
                     self.sun_since = f
                 target = near
-        route = ROUTES[self.area]
-        while self.leg < len(route) - 1 and math.hypot(route[self.leg][0] - px, route[self.leg][1] - pz) < 10:
-            self.leg += 1
+        stuck = self.follow(f, px, pz)
         if target is None:
-            target = route[self.leg]
+            target = ROUTES[self.area][self.leg]
         # Stuck against something: jump and sidestep for a moment.
-        if self.last_pos is None or math.hypot(px - self.last_pos[0], pz - self.last_pos[1]) > 4:
-            self.last_pos = (px, pz)
-            self.stuck_since = f
-        elif f - self.stuck_since > 90:
-            self.unstick_until = f + 40
-            self.stuck_since = f
-        if f < self.unstick_until:
+        if stuck:
             keys |= {"Up", "Right"}
             keys |= self.tap(f, "space", 30)
             return keys
@@ -206,15 +220,28 @@ def toward(s, px, pz, target):
     return keys
 
 
-class AmbushPilot:
-    """At the nearest rain-man, to within its throw, until the game is over; then Enter once
-    the game-over screen has shown. Standing in a called cloud's rain would take his life by
-    drops; the water balls knock him back out of it."""
+class NeglectPilot(RouteFollower):
+    """Along each area's path and nothing more: the Skylid is picked up as he walks over it,
+    opened against the tutorial's black rain (which would otherwise send him back under the
+    roof for ever), closed again beyond it and never swung. Stuck against something, he goes
+    back a way, jumping, and on again. Once the game is over, Enter when the game-over screen
+    has shown."""
+
+    UNSTICK = 60
 
     def __init__(self):
+        super().__init__()
         self.started = False
         self.over_since = None
+        self.jumped = -999
+        self.pressed = {}
         self.defeated = set()
+
+    def tap(self, frame, key, gap=20):
+        if frame - self.pressed.get(key, -999) < gap:
+            return set()
+        self.pressed[key] = frame
+        return {key}
 
     def decide(self, s):
         f = s["frame"]
@@ -230,24 +257,34 @@ class AmbushPilot:
                 self.over_since = f
             return {"Return"} if 46 <= f - self.over_since < 50 else set()
         boy = s.get("player")
-        men = [o["world"] for o in s.get("placed", []) if o["kind"] == "rainyMan"]
-        if boy is None or s.get("event") != "NoneGameEvent" or not men:
+        if boy is None or s.get("event") != "NoneGameEvent":
             return set()
+        if s["area"] != self.area:
+            self.area, self.leg = s["area"], 0
         px, _, pz = boy["position"]
-        w = min(men, key=lambda w: math.hypot(w[12] - px, w[14] - pz))
-        keys = toward(s, px, pz, (w[12], w[14]))
-        if math.hypot(w[12] - px, w[14] - pz) < THROW_REACH:
-            keys -= {"Up", "Down", "Left", "Right"}
-        return keys
+        stuck = self.follow(f, px, pz)
+        route = ROUTES[self.area]
+        keys = set()
+        # Open against the tutorial's black rain, closed again beyond it, where he walks faster.
+        holds = boy["state"] & 0xF000
+        if holds == 0x1000 and self.area == 0 or holds == 0x2000 and self.area > 0:
+            keys |= self.tap(f, "x")
+        if stuck:
+            # Back toward the way he came, jumping, then on again.
+            if f - self.jumped >= 30:
+                self.jumped = f
+                keys.add("space")
+            return keys | toward(s, px, pz, route[max(0, self.leg - 1)])
+        return keys | toward(s, px, pz, route[self.leg])
 
 
-def play(game, data, work, record, pilot):
+def play(game, data, work, record, pilot, options):
     """Runs the game once, steered by pilot, recording its input into record."""
     display = ":%d" % (90 + os.getpid() % 9)
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24"], stderr=subprocess.DEVNULL)
     time.sleep(1.5)
     env = dict(os.environ, DISPLAY=display, ALSOFT_DRIVERS="null")
-    args = [game, "--windowed", "--seed", "5", "--data", data, "--record", record]
+    args = [game, "--windowed", "--seed", "5", "--data", data, "--record", record] + options
     for f in range(2, LAST_FRAME, 2):
         args += ["--state", "%d:%s/s%d.json" % (f, work, f)]
     log = open(work + "/log.txt", "w")
@@ -257,6 +294,8 @@ def play(game, data, work, record, pilot):
         keys = Keys(env)
         frame = 0
         while proc.poll() is None:
+            if frame + 2 >= LAST_FRAME:
+                sys.exit("the run went on past frame %d; its log is in %s" % (LAST_FRAME, work))
             if not os.path.exists("%s/s%d.json" % (work, frame + 2)):
                 time.sleep(0.002)
                 continue
@@ -289,21 +328,24 @@ def play(game, data, work, record, pilot):
 
 HEADERS = {
     False: "# The whole stage from the title to the result and back, played by tools/steer/steer.py and\n",
-    True: "# Title, then the boy steered at the three rain-men ahead of the entrance until his life runs out,\n"
-    "# then Enter on the game-over screen, played by tools/steer/steer.py --ambush and\n",
+    True: "# Title, then the committed stage walked along its path with the Skylid opened in the tutorial,\n"
+    "# closed beyond it and never swung, until his life runs out, then Enter on the game-over screen,\n"
+    "# played by tools/steer/steer.py --neglect and\n",
 }
 
 
 def main():
-    ambush = sys.argv[1] == "--ambush"
-    game, data, out = sys.argv[1 + ambush:4 + ambush]
+    neglect = sys.argv[1] == "--neglect"
+    game, data, out = sys.argv[1 + neglect:4 + neglect]
     work = tempfile.mkdtemp(prefix="steer")
-    play(game, data, work, work + "/recorded.txt", AmbushPilot() if ambush else Pilot())
+    # The neglectful player steers camera-relative: the arrows walk him the way he looks.
+    options = ["--steering", "camera-relative"] if neglect else []
+    play(game, data, work, work + "/recorded.txt", NeglectPilot() if neglect else Pilot(), options)
     # The script ends back on the title: the Escape that ended the game is left out.
     lines = [l for l in open(work + "/recorded.txt") if not l.startswith("#") and "Escape" not in l]
     with open(out, "w") as script:
-        script.write(HEADERS[ambush])
-        script.write("# recorded with --record; replay with --script %s --seed 5\n" % out)
+        script.write(HEADERS[neglect])
+        script.write("# recorded with --record; replay with --script %s --seed 5 %s\n" % (out, " ".join(options)))
         script.writelines(lines)
     shutil.rmtree(work)
     print("wrote", out)
