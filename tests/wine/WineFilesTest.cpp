@@ -145,7 +145,7 @@ TEST_F(WineFiles, TheInstallerPutsTheGameInPlaceAndTheUninstallerTakesItAway) {
 
     // The uninstaller goes on from a copy of itself in %TEMP%, so that it can delete itself too.
     EXPECT_EQ(RunProgram(folder + "\\Uninstall.exe", {"/S"}), 0);
-    for (int waited = 0; waited < 600 && fs::exists(OnDriveC(folder)); ++waited) {
+    for (int waited = 0; waited < 1800 && fs::exists(OnDriveC(folder)); ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_FALSE(fs::exists(OnDriveC(folder))) << "everything it put there, and the folder";

@@ -97,16 +97,17 @@ int WineRun::RunGameAnsweringBox(const std::vector<std::string>& args, const std
                                  bool* answered) {
     // The box is the game's window of its caption's name (other tests' games may show theirs).
     // Enter goes to it once it has the focus, again while it stays: another test's window may
-    // take the focus first. A game still there after that is stopped.
+    // take the focus first, and waiting for the focus has its limit. A game still there after
+    // two minutes of that is stopped.
     std::string answer = root + "/answered";
     std::string script = "(" + GameCommand(args, "", "exec ") + ") & game=$!; " +
-                         "for i in $(seq 1 240); do w=$(xdotool search --all --pid $game --name " +
+                         "for i in $(seq 1 480); do w=$(xdotool search --all --pid $game --name " +
                          Quote("^" + caption + "$") + " 2>/dev/null | head -n 1); [ -n \"$w\" ] && break; " +
                          "kill -0 $game 2>/dev/null || break; sleep 0.25; done; " +
                          "[ -n \"$w\" ] && touch " + Quote(answer) + "; " +
-                         "for i in $(seq 1 60); do kill -0 $game 2>/dev/null || break; sleep 0.5; " +
-                         "[ -n \"$w\" ] && xdotool windowfocus --sync \"$w\" key Return 2>/dev/null; done; " +
-                         "kill $game 2>/dev/null; wait $game";
+                         "for i in $(seq 1 240); do kill -0 $game 2>/dev/null || break; sleep 0.5; " +
+                         "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync \"$w\" key Return 2>/dev/null; done; " +
+                         "kill -KILL $game 2>/dev/null; wait $game";
     int status = Shell("bash -c " + Quote(script));
     if (log != nullptr) *log = Log();
     *answered = fs::exists(answer);
