@@ -17,7 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
-# pkg-config reads only the cross-built libraries' .pc files, never the Linux host's.
+# pkg-config reads only the cross-built libraries' .pc files, never the Linux host's. The
+# compiler checks read this file again in projects of their own, in the same process: they get
+# the prefixes too, or they would empty the variable for the configure that follows.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DRIZZLE_WIN64_PREFIXES)
 set(_drizzle_pkgconfig "")
 foreach(_prefix IN LISTS DRIZZLE_WIN64_PREFIXES)
   list(APPEND _drizzle_pkgconfig ${_prefix}/lib/pkgconfig)
