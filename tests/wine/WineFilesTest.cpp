@@ -57,7 +57,7 @@ TEST_F(WineFiles, OnReadOnlyDataTheEditorSavesAndTheSettingsLiveInAppData) {
         << "written anew with what could be read";
 
     std::string state = root + "/played.json";
-    ASSERT_EQ(RunGame({"--windowed", "--no-pace", "--frames", "198", "--state", "198:" + Windows(state), "--script",
+    ASSERT_EQ(RunGame({"--windowed", "--no-pace", "--frames", "300", "--state", "300:" + Windows(state), "--script",
                        Windows(root + "/play.txt")},
                       &log),
               0)
