@@ -1,15 +1,16 @@
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/GameContext.h"
 #include "app/PlayerSettings.h"
 #include "app/RunOptions.h"
 #include "platform/DataFolder.h"
+#include "platform/FilePath.h"
+#include "platform/HostSystem.h"
 #include "platform/InputScript.h"
 #include "platform/InputSource.h"
 #include "platform/Messages.h"
@@ -22,8 +23,8 @@ namespace {
 std::vector<std::string> CatalogueFolders() {
     std::string program = ProgramFolder();
     if (program.empty()) return {};
-    return {(std::filesystem::path(program) / "locale").string(),
-            (std::filesystem::path(program) / DRIZZLE_INSTALLED_LOCALE).lexically_normal().string()};
+    return {Utf8FromPath(PathFromUtf8(program) / "locale"),
+            Utf8FromPath((PathFromUtf8(program) / DRIZZLE_INSTALLED_LOCALE).lexically_normal())};
 }
 
 void SayError(const std::string& text) {
@@ -33,13 +34,19 @@ void SayError(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HostSystem::UseParentConsole();
     PlayerSettings& settings = PlayerSettings::Instance();
     settings.SetCatalogueFolders(CatalogueFolders());
     settings.Load(PlayerSettings::DefaultPath());
     settings.UseLanguage();
+    // The options in UTF-8 on every system, so that a folder like "Jürgen" is found.
+    std::vector<std::string> arguments = HostSystem::Arguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
+    utf8Argv.push_back(nullptr);
     RunOptions options;
     std::string error;
-    if (!options.Parse(argc, argv, error)) {
+    if (!options.Parse(static_cast<int>(arguments.size()), utf8Argv.data(), error)) {
         SayError(error);
         return 2;
     }
@@ -61,9 +68,12 @@ int main(int argc, char** argv) {
         InputSource::Instance().UseScript(script);
     }
     SetUnattendedRun(options.frames > 0);
-    DataFolderChoice data = DataFolder::Find(options.dataDir, std::getenv("DRIZZLEBORNE_DATA"),
-                                             DataFolder::Installed("/proc/self/exe", DRIZZLE_INSTALLED_DATA));
-    if (data.path.empty() || chdir(data.path.c_str()) != 0) {
+    std::string environment = HostSystem::Environment("DRIZZLEBORNE_DATA");
+    DataFolderChoice data =
+        DataFolder::Find(options.dataDir, environment.c_str(), DataFolder::Installed(ProgramFolder(), DRIZZLE_INSTALLED_DATA));
+    std::error_code entered;
+    if (!data.path.empty()) std::filesystem::current_path(PathFromUtf8(data.path), entered);
+    if (data.path.empty() || entered) {
         std::string text =
             data.path.empty() ? data.report : TranslateFormat("Cannot enter the data folder %s", {data.path});
         SayError(text);

@@ -2,12 +2,14 @@
 
 #include <ctime>
 
+#include "platform/FilePath.h"
+
 FrameStats::~FrameStats() {
     if (file != nullptr) std::fclose(file);
 }
 
 bool FrameStats::Open(const std::string& path) {
-    file = std::fopen(path.c_str(), "w");
+    file = OpenFile(path, "w");
     if (file == nullptr) return false;
     std::fprintf(file, "%s\n", kHeader);
     return true;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/GameContext.h"
+#include "platform/FilePath.h"
 #include "platform/InputSource.h"
 #include "platform/Messages.h"
 #include "platform/SystemLanguage.h"
@@ -21,7 +22,9 @@ namespace {
 std::string BackupName(const std::string& path) {
     std::string name = path + ".damaged";
     std::error_code error;
-    for (int n = 2; fs::exists(name, error) && n < 1000; ++n) name = path + ".damaged." + std::to_string(n);
+    for (int n = 2; fs::exists(PathFromUtf8(name), error) && n < 1000; ++n) {
+        name = path + ".damaged." + std::to_string(n);
+    }
     return name;
 }
 
@@ -41,7 +44,7 @@ PlayerSettings& PlayerSettings::Instance() {
 
 std::string PlayerSettings::DefaultPath() {
     std::string folder = ConfigFolder();
-    return folder.empty() ? std::string() : (fs::path(folder) / "settings.ini").string();
+    return folder.empty() ? std::string() : Utf8FromPath(PathFromUtf8(folder) / "settings.ini");
 }
 
 void PlayerSettings::Load(const std::string& file) {
@@ -51,11 +54,11 @@ void PlayerSettings::Load(const std::string& file) {
     settings = Settings();
     written = settings;
     std::error_code error;
-    if (path.empty() || !fs::exists(path, error)) return;
-    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !fs::exists(PathFromUtf8(path), error)) return;
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in || fs::is_directory(path, error)) {
+    if (!in || fs::is_directory(PathFromUtf8(path), error)) {
         problems.push_back(Translate("it cannot be read"));
         return;
     }
@@ -67,7 +70,7 @@ void PlayerSettings::SetDamagedFileAside() {
     if (problems.empty()) return;
     std::string backup = BackupName(path);
     std::error_code error;
-    fs::rename(path, backup, error);
+    fs::rename(PathFromUtf8(path), PathFromUtf8(backup), error);
     report = error ? TranslateFormat(
                          "The settings file %1$s is damaged (%2$s). The game starts with the defaults for "
                          "what it could not read.",
@@ -87,7 +90,7 @@ bool PlayerSettings::Save(std::string& failure) {
 
 bool PlayerSettings::Write(std::string& failure) {
     std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
+    fs::create_directories(PathFromUtf8(path).parent_path(), error);
     std::ostringstream messages;
     if (!SaveFile(path, settings.Text(), messages)) {
         failure = messages.str();

@@ -8,6 +8,7 @@
 #include "app/KeyInput.h"
 #include "app/StateDigest.h"
 #include "app/StateWriter.h"
+#include "platform/FilePath.h"
 #include "platform/ImageFile.h"
 #include "platform/InputSource.h"
 #include "platform/Messages.h"
@@ -28,7 +29,7 @@ RunControl::~RunControl() {
 
 std::FILE* RunControl::OpenLog(const std::string& path, const char* failure) {
     if (path.empty()) return nullptr;
-    std::FILE* log = std::fopen(path.c_str(), "w");
+    std::FILE* log = OpenFile(path, "w");
     if (log == nullptr) ReportLine(TranslateFormat(failure, {path}));
     return log;
 }

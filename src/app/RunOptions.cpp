@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/FilePath.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -29,8 +30,8 @@ bool ParseFrameFile(const std::string& text, std::pair<int, std::string>& out) {
 // is where the player's shell would put it, not inside the game's data.
 std::string FromHere(const std::string& path) {
     std::error_code error;
-    std::filesystem::path whole = std::filesystem::absolute(path, error);
-    return error ? path : whole.string();
+    std::filesystem::path whole = std::filesystem::absolute(PathFromUtf8(path), error);
+    return error ? path : Utf8FromPath(whole);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/StateDigest.h"
 #include "editor/Edit.h"
 #include "items/SunnyMaterial.h"
+#include "platform/FilePath.h"
 #include "player/PlayerBoy.h"
 #include "scenes/HintLine.h"
 #include "scenes/Result.h"
@@ -138,7 +139,7 @@ std::string DescribeState(int frame) {
 }
 
 bool WriteStateFile(const std::string& path, int frame) {
-    std::ofstream file(path, std::ios::trunc);
+    std::ofstream file(PathFromUtf8(path), std::ios::trunc);
     file << DescribeState(frame) << "\n";
     file.flush();
     return static_cast<bool>(file);

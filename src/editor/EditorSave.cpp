@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "stage/StageFolder.h"
 
@@ -16,8 +17,8 @@ bool EditorSave::Save(const std::string& readPath, const Writer& write) {
     // The full path, so that the designer knows which copy of the data was written.
     std::string path = PathFor(readPath);
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (!error) path = absolute.lexically_normal().string();
+    std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
+    if (!error) path = Utf8FromPath(absolute.lexically_normal());
 
     std::ostringstream messages;
     failed = !write(path, messages);
@@ -34,7 +35,7 @@ bool EditorSave::Save(const std::string& readPath, const Writer& write) {
 
     // On screen a file inside the data folder is named from there, so that the line fits.
     line = report;
-    std::string folder = std::filesystem::current_path(error).string() + "/";
+    std::string folder = Utf8FromPath(std::filesystem::current_path(error) / "");
     for (std::size_t at; !error && (at = line.find(folder)) != std::string::npos;) line.erase(at, folder.size());
     return !failed;
 }

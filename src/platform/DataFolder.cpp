@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
 #include "platform/Messages.h"
+
+namespace fs = std::filesystem;
 
 const std::vector<std::string>& DataFolder::RequiredFolders() {
     static const std::vector<std::string> folders = {"FxFiles", "Resources", "Stage"};
@@ -14,7 +17,7 @@ std::vector<std::string> DataFolder::Missing(const std::string& folder) {
     std::vector<std::string> missing;
     for (const std::string& name : RequiredFolders()) {
         std::error_code error;
-        if (!std::filesystem::is_directory(std::filesystem::path(folder) / name, error)) {
+        if (!fs::is_directory(PathFromUtf8(folder) / name, error)) {
             missing.push_back(name + "/");
         }
     }
@@ -41,10 +44,11 @@ DataFolderChoice DataFolder::Find(const std::string& option, const char* environ
     std::string report = std::string(Translate("The game's data was not found. Looked in:")) + "\n";
     for (const Candidate& candidate : candidates) {
         std::error_code error;
-        std::filesystem::path absolute = std::filesystem::absolute(candidate.path, error);
-        std::string shown = error ? candidate.path : absolute.lexically_normal().string();
-        if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-        if (!std::filesystem::is_directory(candidate.path, error)) {
+        fs::path path = PathFromUtf8(candidate.path);
+        fs::path absolute = fs::absolute(path, error);
+        std::string shown = error ? candidate.path : Utf8FromPath(absolute.lexically_normal());
+        if (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+        if (!fs::is_directory(path, error)) {
             report += "  " + TranslateFormat("%s (%s): no such folder", {shown, candidate.from}) + "\n";
             continue;
         }
@@ -62,11 +66,9 @@ DataFolderChoice DataFolder::Find(const std::string& option, const char* environ
     return DataFolderChoice{"", report};
 }
 
-std::string DataFolder::Installed(const std::string& programPath, const std::string& relative) {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::canonical(programPath, error);
-    if (error || relative.empty()) {
+std::string DataFolder::Installed(const std::string& programFolder, const std::string& relative) {
+    if (programFolder.empty() || relative.empty()) {
         return "";
     }
-    return (program.parent_path() / relative).lexically_normal().string();
+    return Utf8FromPath((PathFromUtf8(programFolder) / PathFromUtf8(relative)).lexically_normal());
 }

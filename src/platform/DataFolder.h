@@ -22,7 +22,7 @@ public:
     // option: --data (may be empty); environment: DRIZZLEBORNE_DATA (may be null);
     // installed: the install's data folder (may be empty).
     static DataFolderChoice Find(const std::string& option, const char* environment, const std::string& installed);
-    // The install's data folder for a program at programPath, given the relative path from
-    // the program's folder to it.
-    static std::string Installed(const std::string& programPath, const std::string& relative);
+    // The install's data folder for a program in programFolder (see ProgramFolder), given the
+    // relative path from there to it; empty when either is empty.
+    static std::string Installed(const std::string& programFolder, const std::string& relative);
 };

@@ -1,6 +1,5 @@
 #include "platform/FontFaces.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -8,55 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// When fontconfig finds nothing (no configuration, or no fonts it knows of), the face the
-// dependency script installs is opened by its path.
-constexpr const char* kLastResortFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-
-bool HasFamily(FcPattern* font, const char* family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
-    }
-    return false;
-}
-
-bool SpeaksJapanese(FcPattern* font) {
-    FcLangSet* languages = nullptr;
-    return FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
-           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
-}
-
-enum class Accept { SameFamily, Japanese, Any };
-
-// The file of fontconfig's best match for a family (or for Japanese text), when it is one the
-// rule accepts; empty otherwise.
-std::string Match(const char* family, bool bold, Accept accept) {
-    std::string file;
-    if (!FcInit()) return file;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    if (accept == Accept::Japanese) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
-    bool accepted =
-        match != nullptr && (accept == Accept::Any || (accept == Accept::Japanese && SpeaksJapanese(match)) ||
-                             (accept == Accept::SameFamily && HasFamily(match, family)));
-    if (accepted && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-}
-
-}  // namespace
+#include "platform/FontFinder.h"
 
 char32_t NextCodePoint(const char*& p, const char* end) {
     auto byte = static_cast<unsigned char>(*p++);
@@ -84,29 +35,40 @@ bool FontFaces::Open(const char* family, bool bold) {
     }
     const struct {
         const char* family;
-        Accept accept;
+        FontMatch rule;
     } wanted[] = {
-        {family, Accept::SameFamily},     {"IPAPGothic", Accept::SameFamily}, {"DejaVu Sans", Accept::SameFamily},
-        {"sans-serif", Accept::Japanese}, {"sans-serif", Accept::Any},
+        {family, FontMatch::SameFamily},     {"IPAPGothic", FontMatch::SameFamily},
+        {"DejaVu Sans", FontMatch::SameFamily}, {"sans-serif", FontMatch::Japanese},
+        {"sans-serif", FontMatch::Any},
     };
-    for (const auto& entry : wanted) Add(Match(entry.family, bold, entry.accept), bold);
+    for (const auto& entry : wanted) {
+        FontFile file;
+        if (FindFont(entry.family, bold, entry.rule, file)) Add(std::move(file), bold);
+    }
     if (faces.empty()) {
-        for (const char* file : kLastResortFiles) Add(file, bold);
+        for (FontFile& file : LastResortFonts()) Add(std::move(file), bold);
     }
     return !faces.empty();
 }
 
-void FontFaces::Add(const std::string& file, bool bold) {
-    bool known = std::any_of(faces.begin(), faces.end(), [&](const Face& f) { return f.file == file; });
-    if (file.empty() || known) return;
+void FontFaces::Add(FontFile file, bool bold) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), 0, &face) != 0) return;
-    if (!FT_IS_SCALABLE(face) || face->ascender - face->descender <= 0) {
+    FT_Error failed = file.bytes.empty()
+                          ? FT_New_Face(library, file.path.c_str(), file.index, &face)
+                          : FT_New_Memory_Face(library, file.bytes.data(), static_cast<FT_Long>(file.bytes.size()),
+                                               file.index, &face);
+    if (failed != 0) return;
+    // A face handed over as bytes is known by its names, as a file by its path.
+    std::string name = !file.path.empty() ? file.path
+                                          : std::string(face->family_name ? face->family_name : "") + " " +
+                                                (face->style_name ? face->style_name : "");
+    bool known = std::any_of(faces.begin(), faces.end(), [&](const Face& f) { return f.file == name; });
+    if (known || !FT_IS_SCALABLE(face) || face->ascender - face->descender <= 0) {
         FT_Done_Face(face);
         return;
     }
     // A face without a bold of its own is made bold when bold is asked for.
-    faces.push_back(Face{face, file, bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)});
+    faces.push_back(Face{face, name, std::move(file.bytes), bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)});
 }
 
 void FontFaces::SetSize(int lineHeight, int averageWidth) {

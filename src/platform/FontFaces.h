@@ -1,11 +1,13 @@
 #pragma once
-// Glyphs from the fonts fontconfig finds: the face asked for first, then faces that the
-// dependency script puts on every machine (IPA P Gothic for Japanese, DejaVu Sans), then any
-// face fontconfig has for Japanese and any sans-serif face at all; with none of these, DejaVu
-// Sans by its path. A glyph comes from the first face that has it, so that no text is left
+// Glyphs from the fonts the system finds (FontFinder): the face asked for first, then faces that
+// the dependency script puts on every machine and the Windows release brings (IPA P Gothic for
+// Japanese, DejaVu Sans), then any face the system has for Japanese and any sans-serif face at
+// all; with none of these, DejaVu Sans by its path. A glyph comes from the first face that has it, so that no text is left
 // out for want of one font.
 #include <string>
 #include <vector>
+
+#include "platform/FontFinder.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -45,10 +47,11 @@ public:
 private:
     struct Face {
         FT_FaceRec_* face;
-        std::string file;
-        bool embolden;  // bold was asked for and the face has none of its own
+        std::string file;                  // its path, or the names of a face read from memory
+        std::vector<unsigned char> bytes;  // that memory, as long as the face lives
+        bool embolden;                     // bold was asked for and the face has none of its own
     };
-    void Add(const std::string& file, bool bold);
+    void Add(FontFile file, bool bold);
     const Face* FaceFor(char32_t code) const;
 
     FT_LibraryRec_* library = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "platform/UserFolders.h"
 
@@ -43,7 +44,7 @@ void Gamepads::AddMappings() {
     if (!user.empty()) files.push_back(user + "/" + kMappingFile);
     for (const std::string& file : files) {
         std::error_code missing;
-        if (!std::filesystem::is_regular_file(file, missing)) continue;
+        if (!std::filesystem::is_regular_file(PathFromUtf8(file), missing)) continue;
         if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
             ReportLine(TranslateFormat("The gamepad layouts in %s cannot be read: %s", {file, SDL_GetError()}));
         }

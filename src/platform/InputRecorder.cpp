@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/FilePath.h"
 #include "platform/VirtualKeys.h"
 
 void InputRecorder::Add(int frame, std::string text) {
@@ -56,7 +57,7 @@ bool InputRecorder::Write(const std::string& path, std::uint32_t seed) {
     }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::ofstream out(path, std::ios::trunc);
+    std::ofstream out(PathFromUtf8(path), std::ios::trunc);
     out << "# recorded input; replay with --script " << path << " --seed " << seed << "\n";
     out << "# seed " << seed << "\n";
     for (const auto& line : lines) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
 
@@ -169,7 +170,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     if (!file) {
         error = TranslateFormat("cannot read script %s", {path});
         return false;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FilePath.h"
+
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
@@ -43,7 +45,7 @@ private:
 
 bool MessageCatalogue::Load(const std::string& path, std::string& error) {
     entries.clear();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     if (!file) {
         error = "cannot be read";
         return false;

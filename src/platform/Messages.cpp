@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/FilePath.h"
 #include "platform/MessageCatalogue.h"
 
 namespace {
@@ -27,14 +28,14 @@ std::string Use(const std::vector<std::string>& wanted, const std::vector<std::s
     for (const std::string& language : wanted) {
         if (language == "en") break;
         for (const std::string& folder : folders) {
-            std::filesystem::path file = std::filesystem::path(folder) / language / "LC_MESSAGES/drizzleborne.mo";
+            std::filesystem::path file = PathFromUtf8(folder) / language / "LC_MESSAGES/drizzleborne.mo";
             std::error_code missing;
             if (folder.empty() || !std::filesystem::is_regular_file(file, missing)) continue;
             MessageCatalogue catalogue;
             std::string error;
-            if (!catalogue.Load(file.string(), error)) {
+            if (!catalogue.Load(Utf8FromPath(file), error)) {
                 // Said in English: the catalogue that would translate it is the broken one.
-                problem = "The translation " + file.string() + " " + error + "; the messages stay in English";
+                problem = "The translation " + Utf8FromPath(file) + " " + error + "; the messages stay in English";
                 continue;
             }
             current.catalogue = std::move(catalogue);

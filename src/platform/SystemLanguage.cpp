@@ -1,8 +1,6 @@
 #include "platform/SystemLanguage.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <sstream>
 
 std::string LanguageOfLocale(const std::string& locale) {
     std::size_t end = 0;
@@ -11,29 +9,4 @@ std::string LanguageOfLocale(const std::string& locale) {
     for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (language == "c" || language == "posix") return "";
     return language;
-}
-
-// As gettext reads them: the first of LC_ALL, LC_MESSAGES and LANG that is set gives the
-// locale; unless that is C, LANGUAGE may list languages to try before it.
-std::vector<std::string> SystemLanguages() {
-    std::string locale;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            locale = value;
-            break;
-        }
-    }
-    std::vector<std::string> languages;
-    std::string main = LanguageOfLocale(locale);
-    if (main.empty()) return languages;
-    if (const char* list = std::getenv("LANGUAGE")) {
-        std::istringstream entries(list);
-        for (std::string entry; std::getline(entries, entry, ':');) {
-            std::string language = LanguageOfLocale(entry);
-            if (!language.empty()) languages.push_back(language);
-        }
-    }
-    languages.push_back(main);
-    return languages;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The languages the player's system asks for, most wanted first, as two-letter codes ("ja",
-// "en"). On Linux they come from the locale variables; another system asks its own settings.
+// "en"). On Linux they come from the locale variables (SystemLanguagePosix.cpp); on Windows from
+// the display languages of the player's settings (SystemLanguageWindows.cpp).
 #include <string>
 #include <vector>
 

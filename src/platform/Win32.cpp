@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/HostSystem.h"
 #include "platform/InputSource.h"
 #include "platform/MessageBoxWindow.h"
 #include "platform/Messages.h"
@@ -38,6 +39,11 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         return defaultAnswer;
     }
+    SDL_Window* ownerWindow = owner != nullptr ? owner->Handle() : nullptr;
+    int answer = defaultAnswer;
+    if (HostSystem::ShowMessageBox(ownerWindow, text, caption, type, answer)) {
+        return answer;
+    }
     BoxContent box{caption, text, {}, (type & MB_ICONERROR) != 0};
     if (yesNo) {
         box.buttons.push_back(BoxButton{IDYES, Translate("Yes"), defaultAnswer == IDYES, false});
@@ -45,7 +51,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     } else {
         box.buttons.push_back(BoxButton{IDOK, Translate("OK"), true, true});
     }
-    int answer = RunMessageBoxWindow(owner != nullptr ? owner->Handle() : nullptr, box);
+    answer = RunMessageBoxWindow(ownerWindow, box);
     if (answer < 0) {
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         return defaultAnswer;
@@ -59,8 +65,8 @@ DWORD timeGetTime() {
     return static_cast<DWORD>(ms);
 }
 
-void timeBeginPeriod(UINT) {
-    // Linux sleeps with better than a millisecond's resolution already.
+void timeBeginPeriod(UINT ms) {
+    HostSystem::SetTimerResolution(ms);
 }
 
 void Sleep(DWORD ms) {

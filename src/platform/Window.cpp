@@ -1,13 +1,12 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
-#include <sched.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
+#include "platform/HostSystem.h"
 #include "platform/Messages.h"
 #include "platform/QuietStandardError.h"
 #include "platform/VirtualKeys.h"
@@ -20,11 +19,9 @@ namespace {
 // setting of the player's own is kept. Mesa says on the terminal that its default was
 // overridden; that is the game's doing, not the player's, so Mesa is asked to keep quiet.
 void ChooseDriverThread() {
-    cpu_set_t usable;
-    if (getenv("mesa_glthread") == nullptr && sched_getaffinity(0, sizeof usable, &usable) == 0 &&
-        CPU_COUNT(&usable) >= 2) {
-        setenv("mesa_glthread", "true", 0);
-        setenv("MESA_DEBUG", "silent", 0);
+    if (HostSystem::Environment("mesa_glthread").empty() && HostSystem::UsableCores() >= 2) {
+        HostSystem::SetEnvironmentDefault("mesa_glthread", "true");
+        HostSystem::SetEnvironmentDefault("MESA_DEBUG", "silent");
     }
 }
 

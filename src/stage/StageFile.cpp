@@ -13,6 +13,8 @@
 
 #include "platform/Messages.h"
 
+#include "platform/FilePath.h"
+
 namespace StageFile {
 
 namespace {
@@ -153,7 +155,7 @@ void ReadLines(std::string_view text, std::string_view source, std::ostream& mes
 }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

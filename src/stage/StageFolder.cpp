@@ -1,10 +1,10 @@
 #include "stage/StageFolder.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
+#include "platform/HostSystem.h"
 #include "platform/UserFolders.h"
 
 namespace fs = std::filesystem;
@@ -14,16 +14,8 @@ std::string StageFolder::UserFolder() {
 }
 
 bool StageFolder::IsWritable(const std::string& stageFile) {
-    fs::path folder = fs::path(stageFile).parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code error;
-    fs::perms perms = fs::status(folder, error).permissions();
-    if (error) {
-        return false;
-    }
-    // A folder without a single write bit is read-only for root too, who passes access().
-    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (perms & kWrite) != fs::perms::none && ::access(folder.c_str(), W_OK) == 0;
+    fs::path folder = PathFromUtf8(stageFile).parent_path();
+    return HostSystem::FolderTakesNewFiles(folder.empty() ? "." : Utf8FromPath(folder));
 }
 
 std::string StageFolder::ReadPath(const std::string& stageFile) {
@@ -31,9 +23,10 @@ std::string StageFolder::ReadPath(const std::string& stageFile) {
         return stageFile;
     }
     std::string user = UserFolder();
+    fs::path copy = PathFromUtf8(user) / PathFromUtf8(stageFile);
     std::error_code error;
-    if (!user.empty() && fs::is_regular_file(fs::path(user) / stageFile, error)) {
-        return (fs::path(user) / stageFile).string();
+    if (!user.empty() && fs::is_regular_file(copy, error)) {
+        return Utf8FromPath(copy);
     }
     return stageFile;
 }
@@ -43,8 +36,8 @@ std::string StageFolder::SavePath(const std::string& stageFile) {
     if (IsWritable(stageFile) || user.empty()) {
         return stageFile;
     }
-    fs::path path = fs::path(user) / stageFile;
+    fs::path path = PathFromUtf8(user) / PathFromUtf8(stageFile);
     std::error_code error;
     fs::create_directories(path.parent_path(), error);  // a failure shows when the save fails
-    return path.string();
+    return Utf8FromPath(path);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,17 @@ std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
+}
+
+int LastInputFrame(const std::string& script) {
+    std::istringstream lines(script);
+    int last = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int first = 0, through = 0;
+        int read = std::sscanf(line.c_str(), "%d-%d", &first, &through);
+        if (read >= 1) last = std::max(last, read == 2 ? through : first);
+    }
+    return last;
 }
 
 static std::string Quote(const std::string& word) {

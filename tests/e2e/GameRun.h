@@ -27,6 +27,8 @@ std::string SettingsFile();
 void ResetConfig();
 // A text file's lines, without their line ends.
 std::vector<std::string> ReadLines(const std::string& path);
+// The frame of a script's last line.
+int LastInputFrame(const std::string& script);
 // Runs the game with data/ as its data folder (unless args name another) and returns
 // its exit status; standard error goes to *log when given. The run speaks English (LANG is
 // C.UTF-8 and no other locale variable is set) unless wrapper sets them, e.g. "env LANG=ja_JP.UTF-8".

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,22 +54,10 @@ int WarmLight(const e2e::Picture& picture, int left, int top, int right, int bot
     return n;
 }
 
-// The frame of a script's last line.
-int LastInputFrame(const std::string& script) {
-    std::istringstream lines(script);
-    int last = 0;
-    for (std::string line; std::getline(lines, line);) {
-        int first = 0, through = 0;
-        int read = std::sscanf(line.c_str(), "%d-%d", &first, &through);
-        if (read >= 1) last = std::max(last, read == 2 ? through : first);
-    }
-    return last;
-}
-
 TEST_F(Playthrough, TheStageIsPlayedFromTheTitleThroughThreeAreasToTheResultAndBack) {
     std::string script = e2e::ReadText(std::string(DRIZZLE_SOURCE_DIR) + "/tests/e2e/playthrough.txt");
     ASSERT_FALSE(script.empty());
-    const int end = (LastInputFrame(script) + kAfterLastInput) / kStep * kStep;
+    const int end = (e2e::LastInputFrame(script) + kAfterLastInput) / kStep * kStep;
     std::vector<int> frames;
     for (int f = kStep; f <= end; f += kStep) frames.push_back(f);
     std::string log;

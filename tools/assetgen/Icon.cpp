@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "Canvas.h"
 #include "Palette.h"
@@ -11,6 +15,48 @@
 namespace {
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+// Windows reads an icon file of PNG pictures up to 256 pixels.
+constexpr int kWindowsSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+std::filesystem::path PngPath(const std::string& dir, int size) {
+    std::string name = std::to_string(size) + "x" + std::to_string(size);
+    return std::filesystem::path(dir) / "hicolor" / name / "apps" / "drizzleborne.png";
+}
+
+void Put(std::vector<char>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+}
+
+// The .ico that the Windows program and its installer show: a directory of the PNGs above.
+void WriteWindowsIcon(const std::string& dir) {
+    std::vector<std::vector<char>> pictures;
+    for (int size : kWindowsSizes) {
+        std::ifstream png(PngPath(dir, size), std::ios::binary);
+        pictures.emplace_back(std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>());
+    }
+    std::vector<char> ico;
+    Put(ico, 0, 2);
+    Put(ico, 1, 2);  // an icon, not a cursor
+    Put(ico, static_cast<std::uint32_t>(pictures.size()), 2);
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        int size = kWindowsSizes[i];
+        Put(ico, size == 256 ? 0 : size, 1);  // 0 stands for 256
+        Put(ico, size == 256 ? 0 : size, 1);
+        Put(ico, 0, 2);   // no palette
+        Put(ico, 1, 2);   // planes
+        Put(ico, 32, 2);  // bits per pixel
+        Put(ico, static_cast<std::uint32_t>(pictures[i].size()), 4);
+        Put(ico, offset, 4);
+        offset += static_cast<std::uint32_t>(pictures[i].size());
+    }
+    for (const auto& picture : pictures) ico.insert(ico.end(), picture.begin(), picture.end());
+    std::filesystem::path path = std::filesystem::path(dir) / "drizzleborne.ico";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out.write(ico.data(), static_cast<std::streamsize>(ico.size()))) {
+        throw std::runtime_error("cannot write the icon " + path.string());
+    }
+}
 
 Rgba Over(Rgba below, Rgba above) {
     float a = above.a + below.a * (1 - above.a);
@@ -99,11 +145,11 @@ void WriteIcons(const std::string& dir) {
                 canvas.At(x, y) = sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, a} : Rgba{0, 0, 0, 0};
             }
         }
-        std::string name = std::to_string(size) + "x" + std::to_string(size);
-        std::filesystem::path folder = std::filesystem::path(dir) / "hicolor" / name / "apps";
-        std::filesystem::create_directories(folder);
-        if (!canvas.Save((folder / "drizzleborne.png").string())) {
-            throw std::runtime_error("cannot write the icon " + (folder / "drizzleborne.png").string());
+        std::filesystem::path png = PngPath(dir, size);
+        std::filesystem::create_directories(png.parent_path());
+        if (!canvas.Save(png.string())) {
+            throw std::runtime_error("cannot write the icon " + png.string());
         }
     }
+    WriteWindowsIcon(dir);
 }

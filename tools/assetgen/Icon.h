@@ -3,5 +3,6 @@
 // warm rim, under the rain and a glow of sun, on a rain-blue tile.
 #include <string>
 
-// Writes DIR/hicolor/NxN/apps/drizzleborne.png for N from 16 to 512.
+// Writes DIR/hicolor/NxN/apps/drizzleborne.png for N from 16 to 512, and DIR/drizzleborne.ico
+// of those up to 256 for Windows.
 void WriteIcons(const std::string& dir);

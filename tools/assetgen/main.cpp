@@ -1,7 +1,8 @@
 // assetgen: writes every mesh, texture, cube map, sound and piece of music of the game.
 //   assetgen --out DIR       the Resources folder
 //   assetgen --preview DIR   pictures of all of it, for looking at
-//   assetgen --icons DIR     the desktop icons, DIR/hicolor/NxN/apps/drizzleborne.png
+//   assetgen --icons DIR     the desktop icons, DIR/hicolor/NxN/apps/drizzleborne.png and
+//                            DIR/drizzleborne.ico
 #include <chrono>
 #include <cstdio>
 #include <cstring>
