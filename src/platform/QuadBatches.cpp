@@ -4,21 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/D3DXMath.h"
+
 namespace {
 
 // Well over the rounding of the GPU's own transform and a pixel of rasterising, at any size.
 constexpr float kMargin = 0.02f;
-
-// Row vectors, as Direct3D transforms them: a then b.
-D3DMATRIX Times(const D3DMATRIX& a, const D3DMATRIX& b) {
-    D3DMATRIX out{};
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] + a.m[r][3] * b.m[3][c];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -33,7 +24,7 @@ void QuadBatches::Rect::Take(const Rect& other) {
 
 QuadBatches::Rect QuadBatches::ScreenRect(const DrawState& quadState, const DrawGeometry& quad) {
     constexpr float kFar = std::numeric_limits<float>::max();
-    const D3DMATRIX m = Times(Times(quadState.world, quadState.view), quadState.projection);
+    const D3DXMATRIX m = D3DXMATRIX(quadState.world) * D3DXMATRIX(quadState.view) * D3DXMATRIX(quadState.projection);
     Rect rect{kFar, kFar, -kFar, -kFar};
     const auto* corner = static_cast<const std::uint8_t*>(quad.vertices);
     for (UINT i = 0; i < quad.vertexCount; ++i, corner += quad.stride) {

@@ -34,17 +34,16 @@ void SceneBase::EndScreenPass() {
 
 namespace {
 
-// The opaque objects of the list, nearest the eye first (at one distance, in the list's order).
-// Kept from frame to frame, so that sorting them allocates nothing once it holds as many as an
-// area has; std::sort, unlike a stable sort, needs no memory of its own.
-const std::vector<ObjectBase*>& OpaqueNearestFirst(const std::vector<ObjectBase*>& lit, const D3DXVECTOR3& eye) {
+// Draws the opaque objects of the list, nearest the eye first (at one distance, in the list's
+// order). The entries are kept from frame to frame, so that sorting them allocates nothing once
+// they hold as many as an area has; std::sort, unlike a stable sort, needs no memory of its own.
+void DrawOpaqueNearestFirst(const std::vector<ObjectBase*>& lit, const D3DXVECTOR3& eye) {
     struct Entry {
         float distance;
         std::size_t order;
         ObjectBase* object;
     };
     static std::vector<Entry> byDistance;
-    static std::vector<ObjectBase*> sorted;
     byDistance.clear();
     for (ObjectBase* object : lit) {
         if (!object->Opaque()) continue;
@@ -54,9 +53,7 @@ const std::vector<ObjectBase*>& OpaqueNearestFirst(const std::vector<ObjectBase*
     std::sort(byDistance.begin(), byDistance.end(), [](const Entry& a, const Entry& b) {
         return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
     });
-    sorted.clear();
-    for (const Entry& entry : byDistance) sorted.push_back(entry.object);
-    return sorted;
+    for (const Entry& entry : byDistance) entry.object->Draw();
 }
 
 }  // namespace
@@ -69,13 +66,14 @@ void SceneBase::DrawStageWorld() {
     // which lies behind the ground everywhere: the depth test spares the pixels of each that
     // something drawn before covers, which a software renderer then does not shade. All of them
     // are opaque and drawn without blending, so the picture is that of any other order; the
-    // see-through objects follow in theirs. The area's fog hides the distance in the colour of its sky's horizon; the sky itself is
-    // that distance, and the effects are light and rain close by, so neither is fogged.
+    // see-through objects follow in theirs. The area's fog hides the distance in the colour of
+    // its sky's horizon; the sky itself is that distance, and the effects are light and rain
+    // close by, so neither is fogged.
     const Weather& weather = context.stage->weather;
     graphics.SetFog(weather.fog, weather.fogColor, weather.fogStart, weather.fogEnd);
     const std::vector<ObjectBase*>& lit = context.objects->Lit();
     graphics.SetBlending(false);
-    for (ObjectBase* object : OpaqueNearestFirst(lit, context.camera->Position())) object->Draw();
+    DrawOpaqueNearestFirst(lit, context.camera->Position());
     graphics.SetBlending(true);
     context.stage->ground.Draw();
     graphics.SetFog(false);
