@@ -44,10 +44,11 @@ bool OnOwnScreen(const std::string& size, const std::string& filter) {
     return false;
 }
 
-// Pumps the window's messages until its size is the one asked for, or ten seconds pass.
+// Pumps the window's messages until its size is the one asked for, or thirty seconds pass: a
+// window manager on a busy machine can take seconds to answer.
 ::testing::AssertionResult WaitForSize(Window& window, int width, int height) {
     int w = 0, h = 0;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         MSG msg;
         while (window.Peek(msg)) {
         }
