@@ -2,9 +2,9 @@
 // Where each frame's time goes, one CSV line per frame, for --stats: the update, the draw
 // calls, the wait for the picture and the whole frame, in milliseconds, the scale the
 // frame's scene was drawn at, the processor time the game's own thread spent on the update
-// and the draw calls, the draws handed to the GPU, and, where the game chooses the scale, on each frame that ends a window
-// of frames judged for it, why the frames after it take the scale they do. The pacing sleep is
-// not part of any of them.
+// and the draw calls, the draws handed to the GPU, and, where the game chooses the scale, on
+// each frame that ends a window of frames judged for it, why the frames after it take the
+// scale they do. The pacing sleep is not part of any of them.
 #include <chrono>
 #include <cstdio>
 #include <string>

@@ -61,6 +61,11 @@ bool FileReplacer::Write(std::string_view text) {
         DWORD written = 0;
         DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 20));
         if (!WriteFile(Handle(file), text.data(), chunk, &written, nullptr)) return Fail();
+        // Nothing written and no error would loop for ever.
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return Fail();
+        }
         text.remove_prefix(written);
     }
     if (!FlushFileBuffers(Handle(file))) return Fail();

@@ -2,8 +2,8 @@
 // Glyphs from the fonts the system finds (FontFinder): the face asked for first, then faces that
 // the dependency script puts on every machine and the Windows release brings (IPA P Gothic for
 // Japanese, DejaVu Sans), then any face the system has for Japanese and any sans-serif face at
-// all; with none of these, DejaVu Sans by its path. A glyph comes from the first face that has it, so that no text is left
-// out for want of one font.
+// all; with none of these, DejaVu Sans by its path. A glyph comes from the first face that has
+// it, so that no text is left out for want of one font.
 #include <string>
 #include <vector>
 

@@ -11,9 +11,8 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/Messages.h"
-
 #include "platform/FilePath.h"
+#include "platform/Messages.h"
 
 namespace StageFile {
 

@@ -194,7 +194,9 @@ private:
         }
         std::vector<Face> fan;
         const int middle = Point(c.i + c.size / 2, c.j + c.size / 2);
-        for (std::size_t k = 0; k < ring.size(); ++k) fan.push_back(FacingUp(in, {middle, ring[k], ring[(k + 1) % ring.size()]}));
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            fan.push_back(FacingUp(in, {middle, ring[k], ring[(k + 1) % ring.size()]}));
+        }
         return fan;
     }
 
