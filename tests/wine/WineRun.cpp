@@ -95,17 +95,19 @@ int WineRun::RunGame(const std::vector<std::string>& args, std::string* log, con
 
 int WineRun::RunGameAnsweringBox(const std::vector<std::string>& args, const std::string& caption, std::string* log,
                                  bool* answered) {
-    // The box is the game's window of its caption's name (other tests' games may show theirs).
-    // Enter goes to it once it has the focus, again while it stays: another test's window may
-    // take the focus first, and waiting for the focus has its limit. A game still there after
-    // two minutes of that is stopped.
+    // The box is the game's shown window of its caption's name (other tests' games may show
+    // theirs). It is looked for again before every Enter: Wine may make more than one window of
+    // that name, and the first found need not be the one that takes keys. Enter goes to it once
+    // it has the focus, again while it stays: another test's window may take the focus first,
+    // and waiting for the focus has its limit. A game still there after two minutes is stopped.
     std::string answer = root + "/answered";
+    std::string find = "w=$(xdotool search --all --onlyvisible --pid $game --name " + Quote("^" + caption + "$") +
+                       " 2>/dev/null | head -n 1); ";
     std::string script = "(" + GameCommand(args, "", "exec ") + ") & game=$!; " +
-                         "for i in $(seq 1 480); do w=$(xdotool search --all --pid $game --name " +
-                         Quote("^" + caption + "$") + " 2>/dev/null | head -n 1); [ -n \"$w\" ] && break; " +
+                         "for i in $(seq 1 480); do " + find + "[ -n \"$w\" ] && break; " +
                          "kill -0 $game 2>/dev/null || break; sleep 0.25; done; " +
                          "[ -n \"$w\" ] && touch " + Quote(answer) + "; " +
-                         "for i in $(seq 1 240); do kill -0 $game 2>/dev/null || break; sleep 0.5; " +
+                         "for i in $(seq 1 240); do kill -0 $game 2>/dev/null || break; sleep 0.5; " + find +
                          "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync \"$w\" key Return 2>/dev/null; done; " +
                          "kill -KILL $game 2>/dev/null; wait $game";
     int status = Shell("bash -c " + Quote(script));
