@@ -66,6 +66,8 @@ TEST_F(WineFiles, OnReadOnlyDataTheEditorSavesAndTheSettingsLiveInAppData) {
     EXPECT_NE(played.find("\"scene\":2"), std::string::npos) << played;
     EXPECT_EQ(Occurrences(played, "{\"kind\":"), 1) << "the one object saved, not the installed houses: " << played;
     EXPECT_EQ(log.find("settings file"), std::string::npos) << "the new settings file reads without a word: " << log;
+    // The saved area would stand in for the installed one in every later read-only run.
+    fs::remove_all(OnDriveC(folder));
 }
 
 // No data: the game says where it looked, in a box of Windows' own when someone is there to read
