@@ -190,6 +190,10 @@ void GraphicsDevice::Release() {
     }
 }
 
+void GraphicsDevice::HandOver() {
+    device->Backend().HandOver();
+}
+
 void GraphicsDevice::SetSceneScale(float scale) {
     sceneScale = scale;
     device->Backend().SetSceneScale(scale);

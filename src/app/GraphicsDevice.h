@@ -39,6 +39,8 @@ public:
     void Release();
     // The share of the picture's size that the 3-D scene is drawn at from the next frame on.
     void SetSceneScale(float scale);
+    // See RenderBackend::HandOver.
+    void HandOver();
     float SceneScale() const { return sceneScale; }
 
     IDirect3DDevice9* Device() const { return device; }

@@ -10,6 +10,7 @@
 #include "platform/D3D9.h"
 #include "platform/FixedFunctionProgram.h"
 #include "platform/GLPicture.h"
+#include "platform/HostSystem.h"
 #include "platform/Messages.h"
 #include "platform/QuadBatches.h"
 #include "platform/Window.h"
@@ -278,6 +279,15 @@ public:
 
     int DrawsLastFrame() const override { return drawsLastFrame; }
 
+    // Mesa's software renderer shades on as many threads as the machine has cores, and sets
+    // up the draws on one more. Handed over in the middle of a frame, the first part is shaded
+    // while the rest is set up, which pays on four cores or more; on two or three the shading
+    // already takes every core, and a hand-over cost more than it saved. A frame of many draws
+    // is handed over in parts already (HandOverLongFrame).
+    void HandOver() override {
+        if (handOverMidFrame && drawsThisFrame < kDrawsPerPart) glFlush();
+    }
+
     void SetSceneScale(float scale) override { sceneScale = scale; }
 
     void BeginOverlay() override {
@@ -401,9 +411,9 @@ private:
     // Mesa's software renderer starts shading a frame's pixels only when its commands are
     // flushed. A frame of many draws is flushed every so many of them, so that the first part's
     // pixels are shaded while the rest is still being set up. A frame of few draws is flushed
-    // whole at the present: a flush in the middle cost it more than it saved (on two cores).
+    // whole at the present, or where the game hands it over (HandOver): on two cores a flush
+    // after every so many of its draws cost it more than it saved.
     void HandOverLongFrame() {
-        constexpr int kDrawsPerPart = 128;
         if (++drawsThisFrame % kDrawsPerPart == 0) glFlush();
     }
 
@@ -540,6 +550,8 @@ private:
     QuadBatches quads;
     GLuint vertexArray = 0;
     GLuint sampler = 0;
+    static constexpr int kDrawsPerPart = 128;
+    const bool handOverMidFrame = HostSystem::UsableCores() >= 4;
     int drawsThisFrame = 0;
     int drawsLastFrame = 0;
     // What GL was last given, so repeated states cost nothing.

@@ -13,6 +13,7 @@ public:
     int DrawsLastFrame() const override { return 0; }
     void SetSceneScale(float) override {}
     void BeginOverlay() override {}
+    void HandOver() override {}
     std::vector<std::uint8_t> ReadBackBuffer() override {
         return std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0);
     }

@@ -62,6 +62,9 @@ public:
     // The rest of the frame (its 2-D screens, HUD and text) is drawn at full size, over the
     // scene scaled up.
     virtual void BeginOverlay() = 0;
+    // What is drawn so far may be shaded while the rest of the frame is set up: a hint, at a
+    // point of the frame after much of its geometry.
+    virtual void HandOver() = 0;
     // The back buffer as top-down RGBA rows.
     virtual std::vector<std::uint8_t> ReadBackBuffer() = 0;
     // The window as the player sees it once presented, bars and all, with its pixel size.

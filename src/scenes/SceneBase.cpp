@@ -68,14 +68,18 @@ void SceneBase::DrawStageWorld() {
     // are opaque and drawn without blending, so the picture is that of any other order; the
     // see-through objects follow in theirs. The area's fog hides the distance in the colour of
     // its sky's horizon; the sky itself is that distance, and the effects are light and rain
-    // close by, so neither is fogged.
+    // close by, so neither is fogged. The opaque objects and the ground are handed over once
+    // drawn, most of the frame's geometry, so that a machine with cores to spare shades them
+    // while the rest is set up.
     const Weather& weather = context.stage->weather;
     graphics.SetFog(weather.fog, weather.fogColor, weather.fogStart, weather.fogEnd);
     const std::vector<ObjectBase*>& lit = context.objects->Lit();
     graphics.SetBlending(false);
     DrawOpaqueNearestFirst(lit, context.camera->Position());
+    graphics.HandOver();
     graphics.SetBlending(true);
     context.stage->ground.Draw();
+    graphics.HandOver();
     graphics.SetFog(false);
     context.stage->sky.Draw();
     graphics.SetFog(weather.fog, weather.fogColor, weather.fogStart, weather.fogEnd);
