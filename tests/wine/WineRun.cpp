@@ -100,6 +100,8 @@ int WineRun::RunGameAnsweringBox(const std::vector<std::string>& args, const std
     // that name, and the first found need not be the one that takes keys. Enter goes to it once
     // it has the focus, again while it stays: another test's window may take the focus first,
     // and waiting for the focus has its limit. A game still there after two minutes is stopped.
+    // Wine hands keys to the foreground window of the whole prefix, which a game shown later
+    // takes for good: a test that answers a box runs alone (timeouts.cmake).
     std::string answer = root + "/answered";
     std::string find = "w=$(xdotool search --all --onlyvisible --pid $game --name " + Quote("^" + caption + "$") +
                        " 2>/dev/null | head -n 1); ";

@@ -6,3 +6,6 @@ set_tests_properties(WinePlaythrough.GoesFromTheTitleThroughThreeAreasToTheResul
 # and may rewrite settings.ini: the test that puts a damaged one there runs alone, or another
 # test's game sets the file aside first and the message goes to that game's log.
 set_tests_properties(WineFiles.OnReadOnlyDataTheEditorSavesAndTheSettingsLiveInAppData PROPERTIES RUN_SERIAL TRUE)
+# Wine gives keys to the one foreground window of the prefix's desktop: a game of another test
+# shown after the missing-data box takes it, and the box never gets its Enter. That test runs alone.
+set_tests_properties(WineFiles.MissingDataIsNamedInABoxAndTheGameStopsWithStatus2 PROPERTIES RUN_SERIAL TRUE)
