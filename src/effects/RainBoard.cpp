@@ -1,7 +1,9 @@
 #include "effects/RainBoard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "app/GameContext.h"
 #include "app/GraphicsDevice.h"
@@ -17,6 +19,14 @@ constexpr RainBoard::Layer kFarLayers[] = {{200, 300}, {300, 600}};
 // Each curtain covers the whole view, which a software renderer pays for pixel by pixel. A
 // scene drawn this small means the machine is short of time: every other near curtain is left out.
 constexpr float kSparseRainScale = 0.6f;
+
+// Where the ground hides the curtains: while the boy is out in an area, whose ground is drawn
+// (the title draws none).
+float HiddenBelow() {
+    const GameContext& context = GameContext::Instance();
+    if (context.player->boy == nullptr || context.stage == nullptr) return -std::numeric_limits<float>::infinity();
+    return context.stage->ground.HidesBelow(context.camera->Position());
+}
 
 }  // namespace
 
@@ -49,6 +59,7 @@ void RainBoard::ScrollBand(float width, float height, float step) {
         board.vertices[i].u = u[i];
         board.vertices[i].v = v[i];
     }
+    band = height;
     scroll -= step;
     if (scroll < 0) scroll += 1;
 }
@@ -65,10 +76,19 @@ void RainBoard::Draw() {
     for (const RainBoard::Layer& layer : kFarLayers) DrawLayer(layer.half, layer.distance);
 }
 
+// Below the lowest ground a curtain is always behind it, and the renderer would still run
+// over every pixel there to find that out: the curtain ends there, its band of picture
+// shortened alike, so that what is left looks as before.
 void RainBoard::DrawLayer(float half, float distance) {
     EffectShapes::MakeSquare(board, half);
     D3DXVECTOR3 place;
     Velokit::PointInFrontOfCamera(&place, distance);
+    float bottom = std::max(HiddenBelow() - place.y, -half);
+    if (bottom >= half) return;
+    for (int i = 2; i < 4; ++i) {
+        board.vertices[i].y = bottom;
+        board.vertices[i].v = board.vertices[0].v + band * (half - bottom) / (2 * half);
+    }
     EffectShapes::SetPosition(world, place);
     board.Draw(world);
 }

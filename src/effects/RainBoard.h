@@ -21,6 +21,8 @@ public:
 
     Velokit::TexturePolygonBoard board;
     float scroll;
+    // How much of the picture's height the band spans: all of it, as a new board's.
+    float band = 1;
 
 protected:
     // Texture band [scroll, scroll + height) across width repeats of the picture, then the

@@ -1,5 +1,7 @@
 #include "stage/StageGround.h"
 
+#include <limits>
+
 #include "app/GraphicsDevice.h"
 #include "stage/MeshRay.h"
 #include "velokit/ShaderManager.h"
@@ -18,6 +20,15 @@ bool StageGround::RayTest(const D3DXVECTOR3* origin, const D3DXVECTOR3* directio
 
 bool StageGround::RayTestNormal(const D3DXVECTOR3* origin, D3DXVECTOR3* directionInOut, float* distanceOut) const {
     return RayHitMesh(collisionMesh, world, *origin, *directionInOut, distanceOut, directionInOut);
+}
+
+// The ground's world only ever moves it (it is the identity), so its heights move alike.
+float StageGround::HidesBelow(const D3DXVECTOR3& eye) const {
+    std::shared_ptr<Velokit::CMesh> drawn = mesh.lock();
+    if (drawn == nullptr || drawn->mesh == nullptr || eye.y >= drawn->lowestOnSides + world._42) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return drawn->lowest + world._42;
 }
 
 // The wet ground reflects the sky. It is opaque: its pictures have no transparent texel.

@@ -15,6 +15,10 @@ public:
     // On a hit the direction is replaced by the face's normal.
     bool RayTestNormal(const D3DXVECTOR3* origin, D3DXVECTOR3* directionInOut, float* distanceOut) const;
     void Draw() const;
+    // The height below which the drawn ground hides everything from an eye above it: its lowest
+    // point, while the eye is lower than the lowest point of its sides, over which it could see
+    // past the ground's end. Minus infinity when nothing is hidden for sure.
+    float HidesBelow(const D3DXVECTOR3& eye) const;
 
     std::weak_ptr<Velokit::CMesh> mesh;
     std::weak_ptr<Velokit::CMesh> collisionMesh;

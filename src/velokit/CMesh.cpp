@@ -56,6 +56,8 @@ void CMesh::Release() {
     fileName.clear();
     faceNormals.clear();
     boundingRadius = 0;
+    lowest = 0;
+    lowestOnSides = 0;
 }
 
 void CMesh::ComputeFaceData() {
@@ -78,7 +80,27 @@ void CMesh::ComputeFaceData() {
         D3DXVec3Normalize(&normal, &normal);
         faceNormals.push_back(normal);
     }
+    MeasureHeights(*clone);
     clone->Release();
+}
+
+void CMesh::MeasureHeights(const ID3DXMesh& positions) {
+    DWORD count = positions.GetNumVertices();
+    if (count == 0) return;
+    D3DXVECTOR3 low = positions.Position(0);
+    D3DXVECTOR3 high = low;
+    for (DWORD i = 1; i < count; ++i) {
+        const D3DXVECTOR3& p = positions.Position(i);
+        low = D3DXVECTOR3(std::min(p.x, low.x), std::min(p.y, low.y), std::min(p.z, low.z));
+        high = D3DXVECTOR3(std::max(p.x, high.x), std::max(p.y, high.y), std::max(p.z, high.z));
+    }
+    lowest = low.y;
+    lowestOnSides = high.y;
+    for (DWORD i = 0; i < count; ++i) {
+        const D3DXVECTOR3& p = positions.Position(i);
+        bool onSide = p.x == low.x || p.x == high.x || p.z == low.z || p.z == high.z;
+        if (onSide) lowestOnSides = std::min(p.y, lowestOnSides);
+    }
 }
 
 bool IntersectMesh(const CMesh& mesh, const D3DXMATRIX& world, const D3DXVECTOR3& origin,

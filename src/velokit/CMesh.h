@@ -31,9 +31,14 @@ public:
     std::string fileName;
     std::vector<D3DXVECTOR3> faceNormals;
     float boundingRadius = 0;
+    // In the mesh's own space: the lowest height of any vertex, and of any on the sides of the
+    // box round it in x and z, where a ground ends.
+    float lowest = 0;
+    float lowestOnSides = 0;
 
 private:
     void ComputeFaceData();
+    void MeasureHeights(const ID3DXMesh& positions);
 };
 
 // A ray in world space against the mesh placed by world; distance is in units of direction,

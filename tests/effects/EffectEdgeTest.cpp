@@ -1,6 +1,8 @@
 // The corners of the effects' rules that a player would notice going wrong: the splash's
 // rhythm, a grain's early floor, empty and pointlike sparkles, the puff's fade, the trail's
-// length, shadows by height, the aura's blending, and the rain a roof keeps off.
+// length, shadows by height, the aura's blending, the rain a roof keeps off and the rain the
+// ground hides.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "effects/SunGrain.h"
 #include "app/GraphicsDevice.h"
 #include "player/PlayerBoy.h"
+#include "stage/Stage.h"
+#include "velokit/CMesh.h"
 
 namespace effects_test {
 namespace {
@@ -260,6 +264,79 @@ TEST_F(Edges, RainScrollsAThinBandRoundThePicture) {
             EXPECT_LT(c.rain->scroll, 1.0f);
         }
     }
+}
+
+struct DrawnCurtain {
+    Velokit::BoardVertex top, bottom;
+    float height;
+};
+
+// Writes down each curtain's top and bottom corners and its height as drawn.
+template <typename Rain>
+class CornerLog : public Rain {
+public:
+    void DrawLayer(float half, float distance) override {
+        Rain::DrawLayer(half, distance);
+        drawn.push_back({this->board.vertices[0], this->board.vertices[3], this->world._42});
+    }
+    std::vector<DrawnCurtain> drawn;
+};
+
+// Under the lowest ground a curtain is always hidden, and a software renderer would still run
+// over it there: while the boy is out in an area, it ends at that height, its picture shortened
+// alike so that what is left is drawn as before. Seen from above the lowest point of the
+// ground's sides, past whose end the eye may look, on the title (which draws no ground) or
+// without a ground, every curtain stays whole.
+TEST_F(Edges, CurtainsEndAtTheLowestGroundWhereTheGroundHidesAllBelowIt) {
+    GameContext& context = GameContext::Instance();
+    context.stage->weather = Weather{};
+    context.stage->LoadGround(0);
+    std::shared_ptr<Velokit::CMesh> ground = context.stage->ground.mesh.lock();
+    ASSERT_TRUE(ground != nullptr && ground->mesh != nullptr);
+    ASSERT_LT(ground->lowest + 10, ground->lowestOnSides);
+    auto* rain = Make<CornerLog<RainBoard>>();
+    rain->Initialize();
+    rain->Update();
+    auto* blackRain = Make<CornerLog<BlackRainEffect>>();
+    blackRain->Initialize();
+    blackRain->Update();
+    PlayerBoy* boy = Make<PlayerBoy>();
+    const struct {
+        const char* name;
+        bool hasBoy;
+        float eye;
+        bool hasGround;
+        bool cut;
+    } cases[] = {
+        {"out in the area", true, ground->lowest + 5, true, true},
+        {"just under the sides", true, ground->lowestOnSides - 0.5f, true, true},
+        {"over the sides", true, ground->lowestOnSides + 0.5f, true, false},
+        {"on the title", false, ground->lowest + 5, true, false},
+        {"no ground", true, ground->lowest + 5, false, false},
+    };
+    Velokit::Camera& camera = *context.camera;
+    for (const auto& c : cases) {
+        D3DXMatrixTranslation(&camera.world, 0, c.eye, 0);
+        camera.ApplyView();
+        context.player->boy = c.hasBoy ? boy : nullptr;
+        if (!c.hasGround) context.stage->ground.mesh.reset();
+        rain->drawn.clear();
+        rain->Draw();
+        blackRain->drawn.clear();
+        blackRain->Draw();
+        for (auto [curtains, band] : {std::pair{&rain->drawn, 0.005f}, std::pair{&blackRain->drawn, 0.1f}}) {
+            ASSERT_FALSE(curtains->empty()) << c.name;
+            for (const DrawnCurtain& curtain : *curtains) {
+                float half = curtain.top.y;
+                float bottom = c.cut ? std::max(ground->lowest - c.eye, -half) : -half;
+                EXPECT_NEAR(curtain.bottom.y, bottom, 1e-3f) << c.name << ", curtain of " << half;
+                EXPECT_NEAR(curtain.height, c.eye, 1e-3f) << c.name;
+                EXPECT_NEAR((curtain.bottom.v - curtain.top.v) / (half - curtain.bottom.y), band / (2 * half), 1e-7f)
+                    << c.name << ", curtain of " << half << ": the picture as tall as before";
+            }
+        }
+    }
+    context.player->boy = nullptr;
 }
 
 // The area's weather sets how thick the rain is and how fast it falls: a storm's faster fall

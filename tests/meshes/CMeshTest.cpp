@@ -68,6 +68,18 @@ TEST(CMesh, MeshWithoutMaterialsLoadsWithNone) {
     EXPECT_NEAR(square.boundingRadius, std::sqrt(8.0f), 1e-6f);
 }
 
+// A ground hides what lies under its lowest point, and can be seen past over the lowest point
+// of its sides: both are kept, the second from the vertices on the sides of its box alone.
+TEST(CMesh, GroundKnowsItsLowestPointAndTheLowestOfItsSides) {
+    CMesh bowl;
+    ASSERT_TRUE(bowl.Load(nullptr, FixturePath("bowl.x")));
+    EXPECT_EQ(bowl.lowest, -3.0f);
+    EXPECT_EQ(bowl.lowestOnSides, 1.5f);
+    bowl.Release();
+    EXPECT_EQ(bowl.lowest, 0.0f);
+    EXPECT_EQ(bowl.lowestOnSides, 0.0f);
+}
+
 TEST(CMesh, FailedLoadLeavesAnEmptyMeshThatNeverHits) {
     CMesh missing;
     EXPECT_FALSE(missing.Load(nullptr, FixturePath("Cube")));
