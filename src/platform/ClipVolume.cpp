@@ -51,10 +51,19 @@ ClipVolume::ClipVolume(const D3DXMATRIX& m) {
     hasViewer = std::isfinite(found[0]) && std::isfinite(found[1]) && std::isfinite(found[2]);
 }
 
+// A model point p is at world height sum over i of p_i world(i, 1), plus world(3, 1).
+void ClipVolume::HideBelow(const D3DXMATRIX& world, float height) {
+    Side& floor = sides[6];
+    for (int i = 0; i < 3; ++i) floor.a[i] = world(i, 1);
+    floor.b = world(3, 1) - height;
+    sideCount = 7;
+}
+
 bool ClipVolume::MayShow(const D3DXVECTOR3& low, const D3DXVECTOR3& high) const {
     const float lows[3] = {low.x, low.y, low.z};
     const float highs[3] = {high.x, high.y, high.z};
-    for (const Side& side : sides) {
+    for (int s = 0; s < sideCount; ++s) {
+        const Side& side = sides[s];
         // The corner of the box furthest inside this side, and the size of the terms summed.
         float most = side.b;
         float size = std::fabs(side.b);

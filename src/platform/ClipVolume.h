@@ -10,6 +10,9 @@ public:
     // False only when the whole box lies beyond one side, with room for the rounding of the
     // GPU's own transform: then no pixel of anything inside it can show.
     bool MayShow(const D3DXVECTOR3& low, const D3DXVECTOR3& high) const;
+    // One more side: nothing wholly below the world height shows (what the ground hides, say).
+    // world places the model, as in the transform given.
+    void HideBelow(const D3DXMATRIX& world, float height);
     // Where the eye of a perspective transform is, in the model's own coordinates: the point it
     // takes to clip x = y = w = 0. False for a transform with no such point (a parallel one).
     bool Viewer(D3DXVECTOR3& out) const {
@@ -23,7 +26,8 @@ private:
         float a[3];
         float b;
     };
-    Side sides[6];
+    Side sides[7];
+    int sideCount = 6;
     D3DXVECTOR3 viewer;
     bool hasViewer = false;
 };

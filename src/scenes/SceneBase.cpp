@@ -70,7 +70,7 @@ void SceneBase::DrawStageWorld() {
     // its sky's horizon; the sky itself is that distance, and the effects are light and rain
     // close by, so neither is fogged. The opaque objects and the ground are handed over once
     // drawn, most of the frame's geometry, so that a machine with cores to spare shades them
-    // while the rest is set up.
+    // while the rest is set up. The part of the sky the ground hides is not drawn at all.
     const Weather& weather = context.stage->weather;
     graphics.SetFog(weather.fog, weather.fogColor, weather.fogStart, weather.fogEnd);
     const std::vector<ObjectBase*>& lit = context.objects->Lit();
@@ -81,7 +81,7 @@ void SceneBase::DrawStageWorld() {
     context.stage->ground.Draw();
     graphics.HandOver();
     graphics.SetFog(false);
-    context.stage->sky.Draw();
+    context.stage->sky.Draw(context.stage->ground.HidesBelow(context.camera->Position()));
     graphics.SetFog(weather.fog, weather.fogColor, weather.fogStart, weather.fogEnd);
     for (ObjectBase* object : lit) {
         if (!object->Opaque()) object->Draw();

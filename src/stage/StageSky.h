@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 
 #include "platform/D3DXMath.h"
@@ -8,7 +9,8 @@
 class StageSky {
 public:
     StageSky();
-    void Draw() const;
+    // Nothing of it below hiddenBelow, the height under which the ground hides all.
+    void Draw(float hiddenBelow = -std::numeric_limits<float>::infinity()) const;
 
     D3DXMATRIX world;
     std::weak_ptr<Velokit::CMesh> mesh;

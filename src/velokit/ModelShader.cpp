@@ -1,5 +1,8 @@
 #include "velokit/ModelShader.h"
 
+#include <cmath>
+#include <limits>
+
 #include "app/GraphicsDevice.h"
 #include "velokit/ShaderCommon.h"
 
@@ -22,6 +25,11 @@ void ModelShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen, float opac
 }
 
 void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity) {
+    DrawObject(world, mesh, opacity, -std::numeric_limits<float>::infinity());
+}
+
+void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity,
+                             float hiddenBelow) {
     if (effect == nullptr) return;
     EffectLight light = ReadLight0();
     effect->SetVector("LightDir", &light.direction);
@@ -37,6 +45,7 @@ void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>
     effect->SetMatrix("mV", &view);
     effect->SetMatrix("mW", &world);
     ClipVolume seen(world * view * projection);
+    if (std::isfinite(hiddenBelow)) seen.HideBelow(world, hiddenBelow);
     if (std::shared_ptr<CMesh> held = mesh.lock()) DrawMesh(*held, &seen, opacity);
 }
 

@@ -21,6 +21,9 @@ public:
     // The draw every model-shaded object makes: light 0 and the device's view and projection,
     // the object's world matrix, then its mesh (nothing once the reference has expired).
     void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity = 1.0f);
+    // The same, without the pieces that lie wholly below the world height hiddenBelow (minus
+    // infinity leaves out nothing).
+    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity, float hiddenBelow);
     void Release();
 
     ID3DXEffect* effect = nullptr;

@@ -51,4 +51,33 @@ TEST(ClipVolume, TheWorldMatrixMovesTheBoxIntoView) {
     EXPECT_FALSE(CameraVolume(turned).MayShow({-1, -1, 9}, {1, 1, 11})) << "turned round behind the camera";
 }
 
+// The floor side: a box wholly under the world height is hidden, wherever the world puts the
+// model; the six sides still hold.
+TEST(ClipVolume, ABoxWhollyUnderTheFloorIsHiddenWhereverTheWorldPutsIt) {
+    D3DXMATRIX identity, raised, upsideDown;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixTranslation(&raised, 0, 5, 0);
+    D3DXMatrixRotationZ(&upsideDown, D3DX_PI);
+    struct Case {
+        const char* what;
+        const D3DXMATRIX& world;
+        D3DXVECTOR3 low, high;
+        bool shows;
+    } cases[] = {
+        {"above the floor", identity, {-1, -1, 9}, {1, 1, 11}, true},
+        {"wholly under it", identity, {-1, -5, 9}, {1, -3, 11}, false},
+        {"across it", identity, {-1, -3, 9}, {1, -1, 11}, true},
+        {"touching it from under", identity, {-1, -5, 9}, {1, -2, 11}, true},
+        {"under it in its own space, raised above it", raised, {-1, -5, 9}, {1, -2.5f, 11}, true},
+        {"above it in its own space, turned under it", upsideDown, {-1, 3, 9}, {1, 5, 11}, false},
+        {"above the floor but left of the view", identity, {-30, -1, 9}, {-12, 1, 11}, false},
+    };
+    for (const Case& c : cases) {
+        ClipVolume volume = CameraVolume(c.world);
+        volume.HideBelow(c.world, -2);
+        EXPECT_EQ(volume.MayShow(c.low, c.high), c.shows) << c.what;
+    }
+    EXPECT_TRUE(CameraVolume(identity).MayShow({-1, -5, 9}, {1, -3, 11})) << "no floor without one asked for";
+}
+
 }  // namespace
