@@ -1,7 +1,6 @@
 #include "velokit/ModelShader.h"
 
 #include <cmath>
-#include <limits>
 
 #include "app/GraphicsDevice.h"
 #include "velokit/ShaderCommon.h"
@@ -22,10 +21,6 @@ void ModelShader::DrawMesh(const CMesh& mesh, const ClipVolume* seen, float opac
         diffuse.w *= opacity;
         effect->SetVector("MateDiffuse", &diffuse);
     });
-}
-
-void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity) {
-    DrawObject(world, mesh, opacity, -std::numeric_limits<float>::infinity());
 }
 
 void ModelShader::DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity,

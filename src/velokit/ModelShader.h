@@ -1,6 +1,7 @@
 #pragma once
 // The effect of ordinary meshes (enemies, items, obstacles, the Skylid, the sky): the
 // textured material lit by light 0.
+#include <limits>
 #include <memory>
 
 #include "platform/ClipVolume.h"
@@ -19,11 +20,10 @@ public:
     // opacity scales the materials' own alpha.
     void DrawMesh(const CMesh& mesh, const ClipVolume* seen = nullptr, float opacity = 1.0f);
     // The draw every model-shaded object makes: light 0 and the device's view and projection,
-    // the object's world matrix, then its mesh (nothing once the reference has expired).
-    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity = 1.0f);
-    // The same, without the pieces that lie wholly below the world height hiddenBelow (minus
-    // infinity leaves out nothing).
-    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity, float hiddenBelow);
+    // the object's world matrix, then its mesh (nothing once the reference has expired),
+    // without the pieces that lie wholly below the world height hiddenBelow.
+    void DrawObject(const D3DXMATRIX& world, const std::weak_ptr<CMesh>& mesh, float opacity = 1.0f,
+                    float hiddenBelow = -std::numeric_limits<float>::infinity());
     void Release();
 
     ID3DXEffect* effect = nullptr;
