@@ -13,11 +13,12 @@
 
 namespace {
 
-// GL reads bottom-up; the game's pictures are top-down.
-std::vector<std::uint8_t> ReadRows(int width, int height) {
+// The window reads bottom-up; the offscreen targets, like the game's pictures, top-down.
+std::vector<std::uint8_t> ReadRows(int width, int height, bool bottomUp) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (!bottomUp) return pixels;
     std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> swap(row);
     for (int y = 0; y < height / 2; ++y) {
@@ -30,10 +31,11 @@ std::vector<std::uint8_t> ReadRows(int width, int height) {
     return pixels;
 }
 
-// The picture's colour has no alpha channel, as the X8R8G8B8 back buffer: destination alpha
-// reads 1. A smaller scene's colour is a BGRA texture instead, so that scaling it up is a plain
-// textured quad, which Mesa's software renderer draws on its fast path into a target without
-// depth; its alpha is kept, which only a blend with destination alpha could see (none does).
+// A BGRA texture's colour is what Mesa's software renderer reads on its fast paths: a smaller
+// scene is scaled up by a plain textured quad into a target without depth, and a picture of
+// the window's size is copied into it as it stands. Its alpha is kept, which only a blend with
+// destination alpha could see (none does). Otherwise the colour has no alpha channel, as the
+// X8R8G8B8 back buffer: destination alpha reads 1.
 void MakeTarget(int width, int height, bool sampled, unsigned& framebuffer, unsigned& colour, unsigned& depthStencil) {
     glCreateFramebuffers(1, &framebuffer);
     if (sampled) {
@@ -65,13 +67,14 @@ void FreeTarget(bool sampled, unsigned framebuffer, unsigned colour, unsigned de
 }
 
 // The quad that scales the scene up: corners from the vertex number, the colour straight from
-// the scene's texture to the picture.
+// the scene's texture to the picture. The texture's first row is the scene's top, and the
+// clip space has its top up in every target.
 const char* const kScaleVertex = R"(#version 450 core
 out vec2 place;
 void main() {
     vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
     place = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(corner.x * 2.0 - 1.0, 1.0 - corner.y * 2.0, 0.0, 1.0);
 }
 )";
 const char* const kScaleFragment = R"(#version 450 core
@@ -87,17 +90,6 @@ void main() {
 
 GLPicture::GLPicture(int w, int h)
     : width(w), height(h), drawWidth(w), drawHeight(h), sceneWidth(w), sceneHeight(h) {
-    MakeTarget(width, height, false, framebuffer, colour, depthStencil);
-    MakeTarget(sceneWidth, sceneHeight, true, sceneFramebuffer, sceneColour, sceneDepthStencil);
-    std::string log;
-    scaling = BuildProgram(kScaleVertex, kScaleFragment, "The scene's scaling", log);
-    if (scaling == 0) std::fprintf(stderr, "%s\n", log.c_str());
-    glCreateVertexArrays(1, &scalingCorners);
-    glCreateSamplers(1, &scalingSampler);
-    glSamplerParameteri(scalingSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(scalingSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(scalingSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(scalingSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // The window's own back buffer can stand for the picture only when it draws the same: no
     // alpha (destination alpha reads 1). It has no depth, which keeps the scaling on Mesa's
     // fast path; a draw that needs depth moves the frame to the picture (EmptyStaleDepth).
@@ -108,6 +100,19 @@ GLPicture::GLPicture(int w, int h)
     };
     windowDrawsAlike = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0 &&
                        bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8;
+    // Such a window takes the picture's alpha along as nothing: only then may the picture keep one.
+    pictureHasAlpha = windowDrawsAlike;
+    MakeTarget(width, height, pictureHasAlpha, framebuffer, colour, depthStencil);
+    MakeTarget(sceneWidth, sceneHeight, true, sceneFramebuffer, sceneColour, sceneDepthStencil);
+    std::string log;
+    scaling = BuildProgram(kScaleVertex, kScaleFragment, "The scene's scaling", log);
+    if (scaling == 0) std::fprintf(stderr, "%s\n", log.c_str());
+    glCreateVertexArrays(1, &scalingCorners);
+    glCreateSamplers(1, &scalingSampler);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(scalingSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     Bind(framebuffer, width, height);
 }
 
@@ -116,7 +121,7 @@ GLPicture::~GLPicture() {
     glDeleteVertexArrays(1, &scalingCorners);
     glDeleteProgram(scaling);
     FreeTarget(true, sceneFramebuffer, sceneColour, sceneDepthStencil);
-    FreeTarget(false, framebuffer, colour, depthStencil);
+    FreeTarget(pictureHasAlpha, framebuffer, colour, depthStencil);
 }
 
 bool GLPicture::IsComplete() const {
@@ -131,6 +136,11 @@ int GLPicture::ScaledSize(int size, float scale) {
 
 void GLPicture::Bind(unsigned target, int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    // Direct3D's depth from 0 to 1. The offscreen targets are drawn top-down, as Direct3D's
+    // pictures are and as Mesa keeps the window's rows: a picture of the window's size then
+    // goes into the window by a plain copy, where one drawn bottom-up had to be drawn again
+    // upside down. The window itself is drawn the GL way up.
+    glClipControl(target == 0 ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glViewport(0, 0, w, h);
     drawWidth = w;
     drawHeight = h;
@@ -212,17 +222,18 @@ void GLPicture::PresentTo(int windowWidth, int windowHeight) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    // GL's window origin is bottom-left: the box's top edge is measured from the bottom.
+    // GL's window origin is bottom-left: the box's top edge is measured from the bottom, and
+    // the picture's top-down rows are read from its last.
     int bottom = windowHeight - box.y - box.height;
     bool sameSize = box.width == width && box.height == height;
-    glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, box.x, bottom, box.x + box.width,
+    glBlitNamedFramebuffer(framebuffer, 0, 0, height, width, 0, box.x, bottom, box.x + box.width,
                            bottom + box.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     Bind(framebuffer, width, height);
 }
 
 void GLPicture::LeaveWindow() {
     glDisable(GL_SCISSOR_TEST);
-    glBlitNamedFramebuffer(0, framebuffer, 0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitNamedFramebuffer(0, framebuffer, 0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     intoWindow = false;
 }
 
@@ -234,13 +245,18 @@ std::vector<std::uint8_t> GLPicture::Read() {
     } else {
         glNamedFramebufferReadBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
     }
-    return ReadRows(width, height);
+    std::vector<std::uint8_t> pixels = ReadRows(width, height, intoWindow);
+    // It reads as the X8R8G8B8 back buffer would: opaque.
+    if (pictureHasAlpha && !intoWindow) {
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    }
+    return pixels;
 }
 
 std::vector<std::uint8_t> GLPicture::ReadWindow(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    std::vector<std::uint8_t> pixels = ReadRows(windowWidth, windowHeight);
+    std::vector<std::uint8_t> pixels = ReadRows(windowWidth, windowHeight, true);
     Bind(Target(), width, height);
     return pixels;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The picture the device draws: an offscreen colour, depth and stencil target of the back
-// buffer's size. Presenting copies it into the window scaled to fit with its shape kept,
-// on black. This is the one step between the game's picture and the window.
+// buffer's size, stored top row first as Direct3D's. Presenting copies it into the window
+// scaled to fit with its shape kept, on black. This is the one step between the game's
+// picture and the window.
 //
 // A frame's 3-D scene may be drawn smaller, into a target of its own, when the machine cannot
 // fill the whole picture in time; the first 2-D draw scales it up into the picture (linear)
@@ -60,6 +61,7 @@ private:
     int drawHeight;
     bool sceneSmaller = false;
     bool windowDrawsAlike = false;
+    bool pictureHasAlpha = false;
     bool intoWindow = false;
     bool depthStale = false;
     unsigned framebuffer = 0;

@@ -1,5 +1,10 @@
 // The 3-D scene drawn smaller and scaled up, the 2-D drawn sharp over it at full size.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "GraphicsFixture.h"
 #include "platform/ImageFile.h"
@@ -76,6 +81,42 @@ TEST_F(SceneScale, HalfScaleSceneFillsThePictureSoftlyAndTheSpriteStaysSharp) {
         EXPECT_EQ(drawn.bottom, 130) << f.scale;
         EXPECT_TRUE(Near(At(99, 90), kBlue)) << f.scale << ": " << ToString(At(99, 90));
         EXPECT_TRUE(Near(At(159, 129), kGreen)) << f.scale << ": " << ToString(At(159, 129));
+    }
+}
+
+// Fragments the software renderer shades while the window is filled and read.
+std::uint64_t ShadedWhile(const std::function<void()>& step) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+    step();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 shaded = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &shaded);
+    glDeleteQueries(1, &query);
+    return shaded;
+}
+
+TEST_F(SceneScale, TheWindowShowsThePictureUprightAndTakesAFullSizeOneByACopy) {
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) GTEST_SKIP() << "no shading counts";
+    Velokit::CTexture sprite;
+    ASSERT_TRUE(sprite.LoadFromFile(WriteTestPng("green60x80.png", 60, 80, Green), true));
+    for (float scale : {1.0f, 0.5f}) {
+        NextFrameAt(scale);
+        DrawFrame(sprite);
+        std::vector<std::uint8_t> picture = pixels;
+        int width = 0;
+        int height = 0;
+        std::uint64_t shaded = ShadedWhile([&] { pixels = Device()->ReadWindow(width, height); });
+        ASSERT_EQ(width, 1280);
+        ASSERT_EQ(height, 720);
+        RECT drawn{};
+        ASSERT_TRUE(BoundsOf(kGreen, drawn)) << scale;
+        EXPECT_EQ(drawn.left, 100) << scale;
+        EXPECT_EQ(drawn.top, 50) << scale << ": the top of the picture at the top of the window";
+        EXPECT_EQ(pixels, picture) << scale;
+        // A full-size picture is copied as it stands; one drawn again would shade every pixel.
+        if (scale == 1.0f) EXPECT_EQ(shaded, 0u);
     }
 }
 
