@@ -100,7 +100,7 @@ GLPicture::GLPicture(int w, int h)
     };
     windowDrawsAlike = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0 &&
                        bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8;
-    // Such a window takes the picture's alpha along as nothing: only then may the picture keep one.
+    // Such a window takes no alpha from the picture: only then may the picture keep one.
     pictureHasAlpha = windowDrawsAlike;
     MakeTarget(width, height, pictureHasAlpha, framebuffer, colour, depthStencil);
     MakeTarget(sceneWidth, sceneHeight, true, sceneFramebuffer, sceneColour, sceneDepthStencil);

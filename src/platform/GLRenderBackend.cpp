@@ -199,7 +199,8 @@ public:
         : context{c}, window(w), width(pictureWidth), height(pictureHeight), picture(width, height),
           vertexStream(32 << 20), indexStream(8 << 20) {
         // The clip space (Direct3D's depth from 0 to 1, and which way up) is the picture's to set
-        // for each target it binds. Direct3D's front faces wind clockwise on screen; D3DCULL_CCW culls the others.
+        // for each target it binds.
+        // Direct3D's front faces wind clockwise on screen; D3DCULL_CCW culls the others.
         glFrontFace(GL_CW);
         // Flat shading takes the first vertex's colour, as Direct3D does.
         glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);

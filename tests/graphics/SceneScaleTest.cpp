@@ -116,7 +116,9 @@ TEST_F(SceneScale, TheWindowShowsThePictureUprightAndTakesAFullSizeOneByACopy) {
         EXPECT_EQ(drawn.top, 50) << scale << ": the top of the picture at the top of the window";
         EXPECT_EQ(pixels, picture) << scale;
         // A full-size picture is copied as it stands; one drawn again would shade every pixel.
-        if (scale == 1.0f) EXPECT_EQ(shaded, 0u);
+        if (scale == 1.0f) {
+            EXPECT_EQ(shaded, 0u);
+        }
     }
 }
 
