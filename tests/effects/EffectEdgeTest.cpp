@@ -182,15 +182,27 @@ TEST_F(Edges, AuraAddsItsLightAndPutsTheBlendingBack) {
     EXPECT_EQ(destination, static_cast<DWORD>(D3DBLEND_INVSRCALPHA));
 }
 
-// Writes down the curtains it draws.
+struct DrawnCurtain {
+    Velokit::BoardVertex top, bottom;
+    float height;
+};
+
+// Writes down the curtains it draws: each one's size and distance, and its top and bottom
+// corners and its height as drawn.
 template <typename Rain>
 class LayerLog : public Rain {
 public:
     void DrawLayer(float half, float distance) override {
         layers.emplace_back(half, distance);
         Rain::DrawLayer(half, distance);
+        drawn.push_back({this->board.vertices[0], this->board.vertices[3], this->world._42});
+    }
+    void Clear() {
+        layers.clear();
+        drawn.clear();
     }
     std::vector<std::pair<float, float>> layers;
+    std::vector<DrawnCurtain> drawn;
 };
 
 TEST_F(Edges, UnderARoofOnlyTheFarCurtainsFallAndASmallSceneDrawsEveryOtherNearOne) {
@@ -224,8 +236,8 @@ TEST_F(Edges, UnderARoofOnlyTheFarCurtainsFallAndASmallSceneDrawsEveryOtherNearO
         GraphicsDevice::Instance().SetSceneScale(c.sceneScale);
         boy->underRoof = c.underRoof;
         GameContext::Instance().player->boy = c.hasBoy ? boy : nullptr;
-        rain->layers.clear();
-        blackRain->layers.clear();
+        rain->Clear();
+        blackRain->Clear();
         rain->Draw();
         blackRain->Draw();
         EXPECT_EQ(rain->layers, c.rain) << c.name;
@@ -266,22 +278,6 @@ TEST_F(Edges, RainScrollsAThinBandRoundThePicture) {
     }
 }
 
-struct DrawnCurtain {
-    Velokit::BoardVertex top, bottom;
-    float height;
-};
-
-// Writes down each curtain's top and bottom corners and its height as drawn.
-template <typename Rain>
-class CornerLog : public Rain {
-public:
-    void DrawLayer(float half, float distance) override {
-        Rain::DrawLayer(half, distance);
-        drawn.push_back({this->board.vertices[0], this->board.vertices[3], this->world._42});
-    }
-    std::vector<DrawnCurtain> drawn;
-};
-
 // Under the lowest ground a curtain is always hidden, and a software renderer would still run
 // over it there: while the boy is out in an area, it ends at that height, its picture shortened
 // alike so that what is left is drawn as before. Seen from above the lowest point of the
@@ -294,10 +290,10 @@ TEST_F(Edges, CurtainsEndAtTheLowestGroundWhereTheGroundHidesAllBelowIt) {
     std::shared_ptr<Velokit::CMesh> ground = context.stage->ground.mesh.lock();
     ASSERT_TRUE(ground != nullptr && ground->mesh != nullptr);
     ASSERT_LT(ground->lowest + 10, ground->lowestOnSides);
-    auto* rain = Make<CornerLog<RainBoard>>();
+    auto* rain = Make<LayerLog<RainBoard>>();
     rain->Initialize();
     rain->Update();
-    auto* blackRain = Make<CornerLog<BlackRainEffect>>();
+    auto* blackRain = Make<LayerLog<BlackRainEffect>>();
     blackRain->Initialize();
     blackRain->Update();
     PlayerBoy* boy = Make<PlayerBoy>();
@@ -320,9 +316,9 @@ TEST_F(Edges, CurtainsEndAtTheLowestGroundWhereTheGroundHidesAllBelowIt) {
         camera.ApplyView();
         context.player->boy = c.hasBoy ? boy : nullptr;
         if (!c.hasGround) context.stage->ground.mesh.reset();
-        rain->drawn.clear();
+        rain->Clear();
         rain->Draw();
-        blackRain->drawn.clear();
+        blackRain->Clear();
         blackRain->Draw();
         for (auto [curtains, band] : {std::pair{&rain->drawn, 0.005f}, std::pair{&blackRain->drawn, 0.1f}}) {
             ASSERT_FALSE(curtains->empty()) << c.name;
