@@ -49,7 +49,8 @@ void RenderScaleChoice::Explain(double median, int from) {
     used = std::min(std::max(used, 0), n - 1);
     char* rest = reason + used;
     const int left = n - used;
-    if (step > from) {
+    // Over the budget the scale goes down; if it stays, it is already the smallest.
+    if (step > from || median > budget) {
         if (Guess(median, from, step) > budget) {
             std::snprintf(rest, left, " over the %g ms budget: %g is the smallest scale", budget, now);
         } else {

@@ -140,6 +140,9 @@ TEST(RenderScaleChoice, EachJudgedWindowSaysWhy) {
         {"full size within the budget", {{60, 9}}, {"median 9.0 ms at 1", "within the 16 ms budget", "full size"}},
         {"down as far as it takes", {{60, 25}}, {"median 25.0 ms at 1", "over the 16 ms budget", "0.7", "12.2 ms"}},
         {"down to the smallest", {{60, 300}}, {"median 300.0 ms at 1", "0.33 is the smallest scale"}},
+        {"still over at the smallest",
+         {{60, 300}, {60, 30}},
+         {"median 30.0 ms at 0.33", "over the 16 ms budget", "0.33 is the smallest scale"}},
         {"up a step", {{60, 16.5}, {60, 8.4}}, {"median 8.4 ms at 0.85", "1 is guessed at 11.6 ms", "under 12 ms"}},
         {"short of room", {{60, 16.5}, {60, 9}}, {"median 9.0 ms at 0.85", "1 would take 12.5 ms", "over 12 ms", "stays"}},
     };
