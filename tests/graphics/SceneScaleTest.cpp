@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -97,6 +98,11 @@ std::uint64_t ShadedWhile(const std::function<void()>& step) {
     return shaded;
 }
 
+bool OnSoftwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr;
+}
+
 TEST_F(SceneScale, TheWindowShowsThePictureUprightAndTakesAFullSizeOneByACopy) {
     if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) GTEST_SKIP() << "no shading counts";
     Velokit::CTexture sprite;
@@ -115,8 +121,9 @@ TEST_F(SceneScale, TheWindowShowsThePictureUprightAndTakesAFullSizeOneByACopy) {
         EXPECT_EQ(drawn.left, 100) << scale;
         EXPECT_EQ(drawn.top, 50) << scale << ": the top of the picture at the top of the window";
         EXPECT_EQ(pixels, picture) << scale;
-        // A full-size picture is copied as it stands; one drawn again would shade every pixel.
-        if (scale == 1.0f) {
+        // On Mesa's software renderer a full-size picture is copied as it stands; one drawn again
+        // would shade every pixel. A GPU's driver may copy by a shader of its own.
+        if (scale == 1.0f && OnSoftwareRenderer()) {
             EXPECT_EQ(shaded, 0u);
         }
     }
